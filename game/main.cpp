@@ -1,0 +1,120 @@
+// The program's entry: reads the command line, sets up the backend and the outputs asked for,
+// and runs the game's main sequence once.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/options.h"
+#include "game/tolimoza.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keyscript.h"
+#include "platform/png.h"
+#include "platform/run.h"
+#include "platform/screen_internal.h"
+#include "platform/speaker_timeline.h"
+
+namespace {
+
+using namespace platform;
+using tolimoza_main::Options;
+
+[[noreturn]] void Usage(const std::string& error) {
+  std::fprintf(stderr, "tolimoza: %s (see tolimoza --help)\n", error.c_str());
+  std::exit(kExitUsage);
+}
+
+void WriteFileOrWarn(const std::string& path, const std::string& content, const char* what) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  if (!out.flush()) std::fprintf(stderr, "tolimoza: cannot write the %s %s\n", what, path.c_str());
+}
+
+std::string SoundLog(bool wholeMilliseconds) {
+  std::string log;
+  char line[64];
+  for (const SpeakerChange& change : SpeakerTimeline()) {
+    if (wholeMilliseconds) {
+      std::snprintf(line, sizeof line, "%lld %u\n", static_cast<long long>(change.atUs / 1000),
+                    unsigned{change.hz});
+    } else {
+      std::snprintf(line, sizeof line, "%.3f %u\n", static_cast<double>(change.atUs) / 1000.0,
+                    unsigned{change.hz});
+    }
+    log += line;
+  }
+  return log;
+}
+
+KeyScript LoadKeyScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Usage("cannot read the key script " + path);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  std::optional<KeyScript> script = ParseKeyScript(text, error);
+  if (!script) Usage("key script " + path + ", " + error);
+  return std::move(*script);
+}
+
+void RegisterOutputs(const Options& options, const Backend& backend) {
+  if (!options.screenshotFile.empty()) {
+    AtProgramEnd([file = options.screenshotFile] { WriteScreenshot(file); });
+  }
+  if (!options.textDumpFile.empty()) {
+    AtProgramEnd([file = options.textDumpFile] { WriteFileOrWarn(file, TextDump(), "text dump"); });
+  }
+  if (!options.soundLogFile.empty()) {
+    AtProgramEnd([file = options.soundLogFile, whole = backend.VirtualClock()] {
+      WriteFileOrWarn(file, SoundLog(whole), "sound log");
+    });
+  }
+}
+
+// Ctrl-C ends the game at once; the table of scores is only ever replaced whole.
+void OnInterrupt(int) {
+  _exit(kExitInterrupted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<Options> options =
+      tolimoza_main::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) Usage(error);
+  if (options->help) {
+    std::fputs(tolimoza_main::kUsage, stdout);
+    return kExitNormal;
+  }
+  if (options->version) {
+    std::printf("tolimoza %s\n", TOLIMOZA_VERSION);
+    return kExitNormal;
+  }
+  if (!options->headless) {
+    std::fputs(
+        "tolimoza: no display backend is built yet; play headless with "
+        "tolimoza --headless --keys=FILE (see tolimoza --help)\n",
+        stderr);
+    return kExitUsage;
+  }
+
+  KeyScript script = LoadKeyScript(options->keysFile);
+  std::optional<std::uint32_t> startTime = script.timeOfDay;
+  if (options->timeOfDay) startTime = ParseTimeOfDay(*options->timeOfDay);
+  if (startTime) SetStartTimeOfDay(*startTime);
+  UseKeyScript(std::move(script));
+
+  static HeadlessBackend headless;
+  UseBackend(&headless);
+  RegisterOutputs(*options, headless);
+  std::signal(SIGINT, OnInterrupt);
+
+  tolimoza::MainSequence();
+  EndProgram(kExitNormal);
+}

@@ -1,0 +1,84 @@
+// Parsing the command line: every option is --name or --name=value.
+#include "game/options.h"
+
+#include <string_view>
+
+#include "platform/keyscript.h"
+
+namespace tolimoza_main {
+
+const char* const kUsage =
+    "usage: tolimoza [options]\n"
+    "  (none)                      play in a window when a display is available\n"
+    "  --headless                  no window and no sound device; virtual clock; needs --keys\n"
+    "  --keys=FILE                 take keystrokes from a key script instead of the keyboard\n"
+    "  --time-of-day=HH:MM:SS.hh   the clock's time of day at start (headless: 00:00:00.00)\n"
+    "  --screenshot=FILE.png       at exit, write the screen as it last looked\n"
+    "  --sound-log=FILE            write every change of the speaker\n"
+    "  --text-dump=FILE            at exit, write the text console as 25 lines of UTF-8\n"
+    "  --help  --version\n";
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+  Options options;
+  const struct {
+    std::string_view name;
+    std::string* value;
+  } valued[] = {
+      {"--keys", &options.keysFile},
+      {"--screenshot", &options.screenshotFile},
+      {"--sound-log", &options.soundLogFile},
+      {"--text-dump", &options.textDumpFile},
+  };
+  const struct {
+    std::string_view name;
+    bool* flag;
+  } flags[] = {
+      {"--headless", &options.headless},
+      {"--help", &options.help},
+      {"--version", &options.version},
+  };
+  for (const std::string& argument : arguments) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = std::string_view(argument).substr(0, equals);
+    const bool hasValue = equals != std::string::npos;
+    const std::string value = hasValue ? argument.substr(equals + 1) : std::string();
+    bool known = false;
+    for (const auto& option : valued) {
+      if (name != option.name) continue;
+      if (value.empty()) {
+        error = "option " + std::string(name) + " needs a value (" + std::string(name) + "=...)";
+        return std::nullopt;
+      }
+      *option.value = value;
+      known = true;
+    }
+    for (const auto& option : flags) {
+      if (name != option.name) continue;
+      if (hasValue) {
+        error = "option " + std::string(name) + " takes no value";
+        return std::nullopt;
+      }
+      *option.flag = true;
+      known = true;
+    }
+    if (name == "--time-of-day") {
+      if (!platform::ParseTimeOfDay(value)) {
+        error = "--time-of-day needs HH:MM:SS.hh, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.timeOfDay = value;
+      known = true;
+    }
+    if (!known) {
+      error = "unknown option '" + argument + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && options.keysFile.empty() && !options.help && !options.version) {
+    error = "--headless needs --keys=FILE: there is no keyboard without a window";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tolimoza_main

@@ -1,0 +1,26 @@
+// The command line: how the platform presents the game. The game itself reads no options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolimoza_main {
+
+struct Options {
+  bool headless = false;
+  std::string keysFile;
+  std::optional<std::string> timeOfDay;  // HH:MM:SS.hh
+  std::string screenshotFile;
+  std::string soundLogFile;
+  std::string textDumpFile;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments after the program's name; on a fault, nullopt with the reason in error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace tolimoza_main

@@ -1,0 +1,80 @@
+// The text-mode title screen with the instructions and the difficulty prompt. It is written over
+// whatever the console shows, so that a second showing covers the first.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/tolimoza.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "sound/sonido.h"
+
+namespace tolimoza {
+namespace {
+
+using namespace platform;
+
+constexpr char kDarkShade = '\xB2';  // ▓ in code page 437
+
+const std::string blockLine = std::string(3, ' ') + std::string(57, kDarkShade);
+const std::string titleLine = std::string(3, ' ') + std::string(5, kDarkShade) +
+                              std::string(4, ' ') + "T O L I M  -  O Z A" + std::string(5, ' ') +
+                              std::string(24, kDarkShade);
+
+constexpr std::uint16_t kTextColumn = 10;
+constexpr std::uint16_t kNoBeep = 0;
+
+struct TitleStep {
+  std::uint16_t row;
+  std::uint16_t colour;
+  std::string_view text;
+  std::uint16_t beepHz;   // kNoBeep for none
+  std::uint16_t pauseMs;  // after the beep
+  bool lineEnd;           // a WriteLine after the text
+};
+
+// clang-format off
+const std::array<TitleStep, 9> kTitleSteps = {{
+    { 7, 10, blockLine, 100, 500, false},
+    { 9, 14, titleLine, 100, 700, false},
+    {11, 10, blockLine, 100, 700, false},
+    {13,  4, "-  Debes encontrar DOS dibujos iguales para conseguir el ", kNoBeep, 0, true},
+    {14,  4, "   par, DOS a DOS  iras destapando todos los que hay.",     kNoBeep, 0, false},
+    {16,  4, "-  Pulsa INTRO para abrir una casilla, con las teclas de ", kNoBeep, 0, false},
+    {17,  4, "   direccion te moveras donde mas te convenga .",           kNoBeep, 0, false},
+    {19,  4, "-  Pulsa ESCAPE para salir del juego .",                    kNoBeep, 0, false},
+    {22, 10, "  >>>>>>>   INTRODUZCA EL GRADO DE DIFICULTAD [0/1/2]:  >>", kNoBeep, 0, false},
+}};
+// clang-format on
+
+// Where the answer is typed: over the two blanks after the prompt's colon.
+constexpr std::uint16_t kAnswerColumn = 64;
+constexpr std::uint16_t kAnswerRow = 22;
+
+}  // namespace
+
+std::uint16_t TitleScreen() {
+  std::uint16_t colour = 0xFFFF;
+  for (const TitleStep& step : kTitleSteps) {
+    if (step.colour != colour) {
+      colour = step.colour;
+      SetConsoleColour(colour);
+    }
+    MoveCursor(kTextColumn, step.row);
+    WriteString(step.text);
+    if (step.beepHz != kNoBeep) {
+      sonido::Beep(step.beepHz);
+      Delay(step.pauseMs);
+    }
+    if (step.lineEnd) WriteLine();
+  }
+  MoveCursor(kAnswerColumn, kAnswerRow);
+  const std::uint16_t answer = ReadNumber();
+  level = answer;
+  sonido::Beep(100);
+  Delay(70);
+  sonido::Beep(100);
+  return answer;
+}
+
+}  // namespace tolimoza

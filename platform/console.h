@@ -1,0 +1,34 @@
+// The text console (80 x 25 cells, positions counted from 1) and the line input that reads
+// numbers and names from the keyboard with echo.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Cursor to (column, row); 0 counts as 1, larger values as 80 or 25.
+void MoveCursor(std::uint16_t column, std::uint16_t row);
+// Colour 0..15 of the text written next; the background stays black.
+void SetConsoleColour(std::uint16_t colour);
+// Writes the text up to its NUL at the cursor, which moves on.
+void WriteString(std::string_view text);
+// Cursor to column 1 of the next row; at the bottom the console scrolls up.
+void WriteLine();
+
+// The next word of the input line, converted to a number; reads a new line while none is left.
+std::uint16_t ReadNumber();
+// Reads a line of at most size characters (and never more than 80) with echo, then WriteLine.
+// The text ends with a NUL when it is shorter than size.
+void ReadLine(char* buffer, std::uint16_t size);
+// Drops the words of the input line that ReadNumber has not taken; typed-ahead keys stay.
+void FlushKeyboard();
+
+// Forgets the words left on the input line: a fresh run.
+void ResetLineInput();
+
+// How ReadNumber converts a word: one sign skipped, then "0".."F" with 255 for the seven codes
+// between "9" and "A", modulo 65536; anything else ends the number.
+std::uint16_t ConvertNumber(std::string_view word);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The PC speaker: a tone that sounds until it is changed or stopped.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// A tone of hz until the next SoundOn or SoundOff; 18 Hz or less changes nothing.
+void SoundOn(std::uint16_t hz);
+void SoundOff();
+
+// The frequency sounding now, 0 for silence.
+std::uint16_t SpeakerFrequency();
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// A fresh platform on the headless backend for each test.
+#include "tests/support/headless_test.h"
+
+#include "platform/clock_internal.h"
+#include "platform/console.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keyscript.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/screen_internal.h"
+#include "platform/speaker_timeline.h"
+
+namespace testing_support {
+namespace {
+
+platform::HeadlessBackend backend;
+
+}  // namespace
+
+void HeadlessTest::SetUp() {
+  backend = platform::HeadlessBackend{};
+  platform::UseBackend(&backend);
+  platform::ResetRun();
+  platform::ResetScreen();
+  platform::ResetLineInput();
+  platform::ResetSpeaker();
+  platform::ResetClock();
+}
+
+void HeadlessTest::TearDown() {
+  platform::UseBackend(nullptr);
+}
+
+void HeadlessTest::TypeKeys(std::string_view script) {
+  std::string error;
+  std::optional<platform::KeyScript> keys = platform::ParseKeyScript(script, error);
+  ASSERT_TRUE(keys) << error;
+  platform::UseKeyScript(std::move(*keys));
+}
+
+std::vector<std::pair<std::int64_t, std::uint16_t>> HeadlessTest::SoundLog() {
+  std::vector<std::pair<std::int64_t, std::uint16_t>> log;
+  for (const platform::SpeakerChange& change : platform::SpeakerTimeline()) {
+    log.emplace_back(change.atUs / 1000, change.hz);
+  }
+  return log;
+}
+
+std::int64_t HeadlessTest::NowMs() {
+  return platform::NowUs() / 1000;
+}
+
+std::uint8_t HeadlessTest::Pixel(int x, int y) {
+  return platform::TheScreen().raster[y * platform::kScreenWidth + x];
+}
+
+std::string HeadlessTest::ConsoleRow(int row) {
+  return platform::ConsoleRowText(row);
+}
+
+}  // namespace testing_support

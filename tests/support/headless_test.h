@@ -1,0 +1,32 @@
+// A fresh platform on the headless backend for each in-process test: blank console, text mode,
+// empty key queue, the clock at 0 and the time of day at midnight.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Keys for the game to read, in key-script notation ("\"12\" enter up wait:100 esc").
+  // When the game asks for a key after the last one, the test process ends with status 3.
+  static void TypeKeys(std::string_view script);
+  // The speaker's changes so far as (milliseconds, hz), 0 Hz for silence.
+  static std::vector<std::pair<std::int64_t, std::uint16_t>> SoundLog();
+  static std::int64_t NowMs();
+  // Colour number of a raster pixel.
+  static std::uint8_t Pixel(int x, int y);
+  // A console row (1..25) as the text dump shows it: UTF-8, trailing blanks removed.
+  static std::string ConsoleRow(int row);
+};
+
+}  // namespace testing_support
