@@ -1,0 +1,119 @@
+// Key scripts: what each token types, the faults the parser names, and how keys arrive.
+#include "platform/keyscript.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "platform/run.h"
+#include "tests/support/headless_test.h"
+
+namespace {
+
+using platform::Key;
+using platform::KeyScript;
+
+std::vector<std::pair<int, int>> Codes(const KeyScript& script) {
+  std::vector<std::pair<int, int>> codes;
+  for (const auto& key : script.keys) codes.emplace_back(key.key.code, key.key.scan);
+  return codes;
+}
+
+KeyScript Parse(std::string_view text) {
+  std::string error;
+  std::optional<KeyScript> script = platform::ParseKeyScript(text, error);
+  EXPECT_TRUE(script) << error;
+  return script.value_or(KeyScript{});
+}
+
+TEST(KeyScriptParser, TokensGiveTheirKeys) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::pair<int, int>> codes;
+  };
+  const Case cases[] = {
+      {"up down left right", {{0, 72}, {0, 80}, {0, 75}, {0, 77}}},
+      {"ENTER Esc backspace TAB", {{13, 0}, {27, 0}, {8, 0}, {9, 0}}},
+      {"\"1 a\"", {{'1', 0}, {' ', 0}, {'a', 0}}},
+      {R"("a\"b\\")", {{'a', 0}, {'"', 0}, {'b', 0}, {'\\', 0}}},
+      {"\"ñá\"", {{0xA4, 0}, {0xA0, 0}}},
+      {"key:0 key:255 ext:27", {{0, 0}, {255, 0}, {0, 27}}},
+      {"# a comment\nenter # another\n", {{13, 0}}},
+      {"\"#\" enter", {{'#', 0}, {13, 0}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Codes(Parse(c.text)), c.codes) << c.text;
+  }
+}
+
+TEST(KeyScriptParser, WaitsBelongToTheNextKey) {
+  const KeyScript script = Parse("enter wait:100 wait:50 up \"ab\"");
+  ASSERT_EQ(script.keys.size(), 4u);
+  EXPECT_EQ(script.keys[0].waitMs, 0);
+  EXPECT_EQ(script.keys[1].waitMs, 150);
+  EXPECT_EQ(script.keys[2].waitMs, 0);
+  EXPECT_EQ(script.keys[3].waitMs, 0);
+}
+
+TEST(KeyScriptParser, ShotsAndTimeOfDay) {
+  const KeyScript script = Parse("time-of-day:12:34:56.78 enter shot:a.png up shot:b.png");
+  ASSERT_TRUE(script.timeOfDay);
+  EXPECT_EQ(*script.timeOfDay, ((12u * 60 + 34) * 60 + 56) * 100 + 78);
+  ASSERT_EQ(script.shots.size(), 2u);
+  EXPECT_EQ(script.shots[0].afterKeys, 1u);
+  EXPECT_EQ(script.shots[0].file, "a.png");
+  EXPECT_EQ(script.shots[1].afterKeys, 2u);
+}
+
+TEST(KeyScriptParser, FaultsNameTheTokenAndItsLine) {
+  struct Case {
+    std::string_view text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"enter\n\nbogus", "line 3: unknown token 'bogus'"},
+      {"key:256", "line 1: 'key:256' needs a code 0..255"},
+      {"ext:x", "line 1: 'ext:x' needs a code 0..255"},
+      {"wait:-5", "line 1: 'wait:-5' needs milliseconds"},
+      {"enter time-of-day:00:00:00.00", "line 1: 'time-of-day:' may only be the first token"},
+      {"time-of-day:24:00:00.00", "line 1: 'time-of-day:24:00:00.00' needs HH:MM:SS.hh"},
+      {"\n\"open", "line 2: text without its closing quote"},
+      {"\"\\n\"", "line 1: unknown escape in text (only \\\" and \\\\)"},
+      {"\"€\"", "line 1: a character of the text cannot be typed (not in code page 437)"},
+      {"shot:", "line 1: 'shot:' needs a file name"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(platform::ParseKeyScript(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+class KeyArrival : public testing_support::HeadlessTest {};
+
+TEST_F(KeyArrival, KeysArriveAtTheirTimesAndWaitInTheQueue) {
+  TypeKeys("wait:100 \"a\" wait:50 \"b\"");
+  EXPECT_EQ(platform::TakeKey().code, 'a');
+  EXPECT_EQ(NowMs(), 100);
+  platform::WaitUntil(1000 * 1000);  // "b" arrives meanwhile and waits
+  EXPECT_EQ(platform::TakeKey().code, 'b');
+  EXPECT_EQ(NowMs(), 1000);
+}
+
+TEST_F(KeyArrival, AFullQueueHoldsBackTheRestUntilThereIsRoom) {
+  TypeKeys("\"abcdefghijklmnopqrst\" wait:10 \"z\"");
+  platform::WaitUntil(5000);
+  EXPECT_EQ(platform::TheKeyQueue().Size(), platform::KeyQueue::kCapacity);
+  std::string typed;
+  for (int i = 0; i < 21; ++i) typed += static_cast<char>(platform::TakeKey().code);
+  EXPECT_EQ(typed, "abcdefghijklmnopqrstz");
+}
+
+TEST_F(KeyArrival, AScriptThatRunsOutEndsTheRunWithStatus3) {
+  TypeKeys("enter");
+  EXPECT_EQ(platform::TakeKey().code, 13);
+  EXPECT_EXIT(platform::TakeKey(), testing::ExitedWithCode(platform::kExitScriptRanOut),
+              "tolimoza: the key script ran out");
+}
+
+}  // namespace
