@@ -1,0 +1,67 @@
+// What one cell of the board shows: the cursor's rectangle and its black trace, the card's cyan
+// back, and its face with the picture. Nothing here remembers what a cell shows.
+#include "board/cell_origin.h"
+#include "board/panel.h"
+#include "platform/checks.h"
+#include "platform/graphics.h"
+
+namespace panel {
+namespace {
+
+using namespace platform;
+
+constexpr std::uint16_t kCursorColour = 10;
+constexpr std::uint16_t kErasedCursorColour = 0;
+constexpr std::uint16_t kBackColour = 3;
+constexpr std::uint16_t kFaceColour = 0;
+// The fills start here, inside the cursor's rectangle and clear of every picture.
+constexpr std::uint16_t kSeedInset = 3;
+// TurnUp puts the pen this far left of and above the cell origin; DrawPicture moves it on.
+constexpr std::uint16_t kPenInset = 3;
+
+// The outermost ring of pixels inside the cell's lines: top, right, left, bottom.
+void DrawRectangle(std::uint16_t column, std::uint16_t row, Board* board, std::uint16_t colour) {
+  const Board& b = Deref(board);
+  const std::uint16_t x0 = CellLeft(column, b);
+  const std::uint16_t y0 = CellTop(row, b);
+  const std::uint16_t left = Add16(x0, 1);
+  const std::uint16_t top = Add16(y0, 1);
+  const std::uint16_t right = Sub16(Add16(x0, b.cellWidth), 1);
+  const std::uint16_t bottom = Sub16(Add16(y0, b.cellHeight), 1);
+  DrawLine(left, top, right, top, colour);
+  DrawLine(right, top, right, bottom, colour);
+  DrawLine(left, top, left, bottom, colour);
+  DrawLine(left, bottom, right, bottom, colour);
+}
+
+// Paints the inside of the cell up to the line colour, which also stops it at shapes that
+// happen to have that colour.
+void FillCell(std::uint16_t column, std::uint16_t row, Board* board, std::uint16_t colour) {
+  const Board& b = Deref(board);
+  FloodFill(Add16(CellLeft(column, b), kSeedInset), Add16(CellTop(row, b), kSeedInset), colour,
+            b.lineColour);
+}
+
+}  // namespace
+
+void DrawCursor(std::uint16_t column, std::uint16_t row, Board* board) {
+  DrawRectangle(column, row, board, kCursorColour);
+}
+
+void EraseCursor(std::uint16_t column, std::uint16_t row, Board* board) {
+  DrawRectangle(column, row, board, kErasedCursorColour);
+}
+
+void TurnDown(std::uint16_t column, std::uint16_t row, Board* board) {
+  FillCell(column, row, board, kBackColour);
+}
+
+void TurnUp(std::uint16_t column, std::uint16_t row, Board* board) {
+  FillCell(column, row, board, kFaceColour);
+  Board& b = Deref(board);
+  b.penX = Add16(Sub16(b.boardLeft, kPenInset), Times16(column, b.cellWidth));
+  b.penY = Add16(Sub16(b.boardTop, kPenInset), Times16(row, b.cellHeight));
+  DrawPicture(At(At(b.grid, column), row), board);
+}
+
+}  // namespace panel
