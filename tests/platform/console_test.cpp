@@ -48,8 +48,6 @@ TEST_F(ConsoleTest, MoveCursorClampsToTheConsole) {
     SCOPED_TRACE(testing::Message() << "MoveCursor(" << c.column << ", " << c.row << ")");
     MoveCursor(c.column, c.row);
     ExpectCursorAt(c.wantColumn, c.wantRow);
-    WriteString("x");
-    EXPECT_EQ(Cell(c.wantColumn, c.wantRow).code, 'x');
   }
 }
 

@@ -126,6 +126,7 @@ TEST_F(LineInputTest, FlushKeyboardDropsTheRestOfTheLineButNotTypedAheadKeys) {
   platform::TheKeyQueue().Push({'5', 0});
   platform::TheKeyQueue().Push({13, 0});
   FlushKeyboard();
+  EXPECT_EQ(platform::TheKeyQueue().Size(), 2u);
   EXPECT_EQ(ReadNumber(), 5);
 }
 
