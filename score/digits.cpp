@@ -1,0 +1,18 @@
+// A number's decimal digits on the graphics screen.
+#include "score/digits.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+namespace marcador {
+
+void WriteDigits(std::uint16_t number) {
+  std::array<char, 7> text{};  // enough for any 16-bit number
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), number);
+  platform::WriteText(std::string_view(text.data(), result.ptr - text.data()));
+}
+
+}  // namespace marcador

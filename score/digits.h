@@ -1,0 +1,11 @@
+// How the module shows a number: its decimal digits with no sign, no leading zeros and no
+// padding, written at the graphics text cursor.
+#pragma once
+
+#include <cstdint>
+
+namespace marcador {
+
+void WriteDigits(std::uint16_t number);
+
+}  // namespace marcador

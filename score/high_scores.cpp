@@ -1,0 +1,128 @@
+// The table of the three best scores: read from "result.dat" and shown row by row, the new points
+// placed with the player's name in the first entry they beat, the table written back whole, then
+// a key awaited. The table lives here only while HighScores runs.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/checks.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "score/digits.h"
+#include "score/marcador.h"
+
+using namespace platform;
+
+namespace marcador {
+namespace {
+
+constexpr std::uint16_t kNameLength = 35;
+constexpr std::size_t kEntryCount = 3;
+
+// One entry of the table. The name ends at its first NUL, or fills all 35 characters.
+struct ScoreEntry {
+  std::array<char, kNameLength> name;
+  std::uint16_t points;
+};
+
+using Table = std::array<ScoreEntry, kEntryCount>;
+
+constexpr std::string_view kFileName = "result.dat";
+constexpr std::string_view kTitle = "      PUNTUACIONES MAXIMAS ";
+constexpr std::string_view kNamePrompt = "< NOMBRE >";
+constexpr std::string_view kGap = "  ";  // between the points and the name on screen
+constexpr char kFieldSeparator = ' ';    // between the points and the name in the file
+constexpr char kEndMark = '\x1A';
+
+constexpr std::uint32_t kBackground = 2;  // as the status panel set it: nothing changes
+constexpr std::uint16_t kBlack = 0;
+constexpr std::uint16_t kFrameColour = 5;  // magenta
+constexpr std::uint16_t kTableColour = 9;  // light blue
+constexpr std::uint16_t kTitleRow = 17;
+constexpr std::uint16_t kTitleColumn = 30;
+constexpr std::uint16_t kFirstEntryRow = 19;
+constexpr std::uint16_t kEntryColumn = 27;
+
+std::string_view NameOf(const ScoreEntry& entry) {
+  const std::string_view all(entry.name.data(), entry.name.size());
+  return all.substr(0, all.find('\0'));
+}
+
+void ReadEntry(FileHandle handle, ScoreEntry& entry) {
+  entry.points = ReadFileNumber(handle);
+  ReadFileLine(handle, entry.name.data(), kNameLength);
+}
+
+// Points, two blanks and the name, from the cursor on.
+void ShowEntry(const ScoreEntry& entry) {
+  WriteDigits(entry.points);
+  WriteText(kGap);
+  WriteText(NameOf(entry));
+}
+
+// The points that take an entry's place, and the name the player types for them. The typing
+// echoes on the hidden text console; the name is then shown on the entry's row like the others,
+// with blanks over what a short name leaves of "< NOMBRE >".
+void PlaceNewScore(std::uint16_t row, ScoreEntry& entry, std::uint16_t points) {
+  WriteDigits(points);
+  WriteText(kNamePrompt);
+  ReadLine(entry.name.data(), kNameLength);
+  entry.points = points;
+  SetTextPosition(row, kEntryColumn);
+  ShowEntry(entry);
+  const std::size_t shownAfterDigits = kGap.size() + NameOf(entry).size();
+  if (shownAfterDigits < kNamePrompt.size()) {
+    WriteText(std::string(kNamePrompt.size() - shownAfterDigits, ' '));
+  }
+}
+
+void WriteTable(const Table& table) {
+  const FileHandle handle = CreateFile(kFileName);
+  for (const ScoreEntry& entry : table) {
+    WriteFileNumber(handle, entry.points);
+    WriteFileChar(handle, kFieldSeparator);
+    WriteFileString(handle, entry.name.data(), kNameLength);
+    WriteFileLine(handle);
+  }
+  WriteFileChar(handle, kEndMark);
+  CloseFile(handle);
+}
+
+}  // namespace
+
+void HighScores(std::uint16_t points) {
+  DrawBox(200, 219, 600, 300, kBlack, true);
+  DrawBox(202, 220, 602, 302, kFrameColour, false);
+  SetTextPosition(18, kEntryColumn);
+  SetBackgroundColour(kBackground);
+  SetTextColour(kTableColour);
+  const FileHandle handle = OpenFile(kFileName);
+  bool notYetPlaced = true;
+  SetTextPosition(kTitleRow, kTitleColumn);
+  WriteText(kTitle);
+
+  // Each row is drawn while its line is read, so the rows after a placement wait for the name.
+  Table table{};
+  for (std::uint16_t i = 0; i < kEntryCount; ++i) {
+    const std::uint16_t row = Add16(kFirstEntryRow, i);
+    ScoreEntry& entry = At(table, i);
+    SetTextPosition(row, kEntryColumn);
+    ReadEntry(handle, entry);
+    if (entry.points < points && notYetPlaced) {
+      notYetPlaced = false;
+      PlaceNewScore(row, entry, points);
+    } else {
+      ShowEntry(entry);
+    }
+  }
+  CloseFile(handle);
+  WriteTable(table);
+
+  FlushKeyboard();
+  ReadKey();
+}
+
+}  // namespace marcador

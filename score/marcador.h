@@ -1,0 +1,23 @@
+// Module marcador: what the player is told of the score. The status panel with the points, the
+// level and the moves left, and the table of the three best scores kept in "result.dat".
+// The module keeps no state: the table lives in the file.
+#pragma once
+
+#include <cstdint>
+
+namespace marcador {
+
+// The framed black box at the upper left with the captions for the points and the level, in
+// textColour, which stays set for ShowScore and ShowMoves.
+void DrawStatusPanel(std::uint16_t outerColour, std::uint16_t secondColour,
+                     std::uint16_t thirdColour, std::uint16_t textColour);
+// The points and the level in the box.
+void ShowScore(std::uint16_t points, std::uint16_t level);
+// The line of the moves left, to the right of the board.
+void ShowMoves(std::uint16_t moves);
+
+// Shows the table from "result.dat"; points that beat an entry take its place with a name the
+// player types. Writes the table back and waits for a key.
+void HighScores(std::uint16_t points);
+
+}  // namespace marcador
