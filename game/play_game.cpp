@@ -42,8 +42,8 @@ constexpr std::array<CursorStep, 4> kCursorSteps = {{
 
 // The state of one game between keys.
 struct Turn {
-  panel::Board* board;
-  std::uint16_t movesLeft;
+  panel::Board* board = nullptr;
+  std::uint16_t movesLeft = 0;
   Cell cursor;
   std::uint8_t key = 0;
   std::uint8_t extendedKey = 0;
@@ -124,7 +124,9 @@ bool GameEnded(const Turn& turn) {
 }  // namespace
 
 void PlayGame(panel::Board* board) {
-  Turn turn{board, panel::MoveAllowance(board)};
+  Turn turn;
+  turn.board = board;
+  turn.movesLeft = panel::MoveAllowance(board);
   pairsFound = 0;
   cardsLeft.fill(2);
   turnedCount = 0;

@@ -1,0 +1,213 @@
+// Whole games played headless at level 0 with the clock standing still, so that the two cards of
+// every pair lie in rows 0-1, 2-3 and 4-5 of one column. Each case checks what the player sees
+// and hears: the cells, the panel, the table, the sound log, "result.dat" and the exit status.
+#include <gtest/gtest.h>
+
+#include "tests/support/game_run.h"
+
+namespace {
+
+using testing_support::GameRun;
+using testing_support::RunGame;
+using testing_support::Tone;
+using testing_support::Tones;
+
+// The title, the intro, the grid and the backs take this long; then the game reads its keys.
+constexpr std::int64_t kGameStartMs = 2720 + 500 + 900 + 800 + 600;
+const std::string kLevel0 = "\"0\" enter ";
+const std::string kEmptyTable = std::string("0 \r\n0 \r\n0 \r\n") + '\x1A';
+
+enum class Face { Down, Up };
+
+// A face-down card is cyan at the point where the fills start; a face-up card is black there.
+Face FaceOf(const GameRun& run, int column, int row) {
+  const std::uint8_t colour = run.Pixel(200 + 32 * column + 3, 60 + 25 * row + 3);
+  EXPECT_TRUE(colour == 3 || colour == 0) << "cell " << column << "," << row;
+  return colour == 3 ? Face::Down : Face::Up;
+}
+
+std::string ShownPoints(const GameRun& run) {
+  return run.TextAt(5, 13, 3);
+}
+std::string MovesLine(const GameRun& run) {
+  return run.TextAt(7, 54, 24);
+}
+
+int PairTunes(const GameRun& run) {
+  const std::vector<Tone> tones = Tones(run.soundLog);
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < tones.size(); ++i) {
+    count += tones[i].hz == 500 && tones[i].lengthMs == 50 && tones[i + 1].hz == 1000;
+  }
+  return count;
+}
+
+std::vector<Tone> GameTones(const GameRun& run) {
+  std::vector<Tone> tones;
+  for (const Tone& tone : Tones(run.soundLog)) {
+    if (tone.startMs >= kGameStartMs) tones.push_back(tone);
+  }
+  return tones;
+}
+
+const std::vector<Tone> kLostTune = {{0, 70, 1000}, {70, 50, 500}, {120, 50, 1500}, {170, 50, 100}};
+
+std::vector<Tone> Shifted(std::vector<Tone> tones, std::int64_t byMs) {
+  for (Tone& tone : tones) tone.startMs += byMs;
+  return tones;
+}
+
+// Every card turned, column by column in a snake, each pair as soon as its second card is up.
+std::string WinningKeys() {
+  std::string keys;
+  for (int column = 0; column < 6; ++column) {
+    if (column > 0) keys += "right ";
+    for (int step = 0; step < 6; ++step) {
+      if (step > 0) keys += column % 2 == 0 ? "down " : "up ";
+      keys += "enter ";
+    }
+  }
+  return keys;  // 35 moves
+}
+
+TEST(WholeGame, WonAtLevel0ShowsBothTablesAndKeepsTheBonusScore) {
+  const std::string keys = kLevel0 + WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " +
+                           "shot:second.png \"EVA\" enter \"x\"";
+  const GameRun run = RunGame(keys);
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  ASSERT_TRUE(run.screenshot);
+  EXPECT_EQ(PairTunes(run), 18);
+  EXPECT_EQ(ShownPoints(run), "18 ");
+  EXPECT_EQ(MovesLine(run), "- -MOVIMIENTOS:  75  - -");
+  for (int column = 0; column < 6; ++column) {
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(FaceOf(run, column, row), Face::Up);
+  }
+  // The won tune follows the last pair's tune.
+  const std::vector<Tone> tones = Tones(run.soundLog);
+  ASSERT_GE(tones.size(), 8u);
+  const std::vector<std::uint16_t> lastPitches = {3000, 2500, 1500, 1000, 500, 2000, 3000};
+  for (std::size_t i = 0; i < lastPitches.size(); ++i) {
+    EXPECT_EQ(tones[tones.size() - lastPitches.size() + i].hz, lastPitches[i]);
+  }
+  EXPECT_EQ(run.resultDat, std::string("93 EVA\r\n0 \r\n0 \r\n") + '\x1A');
+  EXPECT_EQ(run.TextAt(17, 30, 27), "      PUNTUACIONES MAXIMAS ");
+  EXPECT_EQ(run.TextAt(19, 27, 16), "93  EVA         ");
+}
+
+TEST(WholeGame, TheFirstTableAsksForTheNameOfThePairPointsTheSecondForTheBonus) {
+  const std::string keys = kLevel0 + WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " +
+                           "shot:second.png \"EVA\" enter \"x\"";
+  const GameRun run = RunGame(keys);
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const auto first = testing_support::LoadScreenshot(run.folder + "/first.png");
+  const auto second = testing_support::LoadScreenshot(run.folder + "/second.png");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(testing_support::TextAt(*first, 19, 27, 12), "18< NOMBRE >");
+  // The rows after the new entry are drawn once its name is in.
+  EXPECT_EQ(testing_support::TextAt(*first, 20, 27, 3), "   ");
+  EXPECT_EQ(testing_support::TextAt(*second, 19, 27, 12), "93< NOMBRE >");
+  EXPECT_EQ(testing_support::TextAt(*second, 20, 27, 3), "   ");
+}
+
+struct SlidingCase {
+  const char* name;
+  std::string keys;  // after the level; the game is then left with Escape
+  std::vector<std::pair<int, int>> up;
+  std::vector<std::pair<int, int>> down;
+  int pairs;
+};
+
+TEST(WholeGame, TheSlidingRule) {
+  const SlidingCase cases[] = {
+      {"three cards without a pair: the first goes down, the second and third stay up",
+       "enter down down enter right enter",
+       {{0, 2}, {1, 2}},
+       {{0, 0}},
+       0},
+      {"Enter twice on one card, then its twin: a pair against a card now face down",
+       "enter enter down enter",
+       {{0, 1}},
+       {{0, 0}},
+       1},
+      {"a found pair's card turned again never scores; two more Enters turn it down",
+       "enter down enter up enter down enter down enter",
+       {{0, 1}, {0, 2}},
+       {{0, 0}},
+       1},
+      {"a pair found on the third card of a run: the older card is down, the pair up",
+       "down down enter up up enter down enter",
+       {{0, 0}, {0, 1}},
+       {{0, 2}},
+       1},
+      {"first Enter of a game: no comparison", "enter", {{0, 0}}, {{0, 1}}, 0},
+  };
+  for (const SlidingCase& c : cases) {
+    const GameRun run = RunGame(kLevel0 + c.keys + " esc \"x\"");
+    ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.standardError;
+    ASSERT_TRUE(run.screenshot);
+    for (const auto& [column, row] : c.up) EXPECT_EQ(FaceOf(run, column, row), Face::Up) << c.name;
+    for (const auto& [column, row] : c.down) {
+      EXPECT_EQ(FaceOf(run, column, row), Face::Down) << c.name;
+    }
+    EXPECT_EQ(PairTunes(run), c.pairs) << c.name;
+    EXPECT_EQ(ShownPoints(run), std::to_string(c.pairs) + "  ") << c.name;
+  }
+}
+
+TEST(WholeGame, EscapeEndsTheGameWithTheLostTuneAndATableOf0Points) {
+  for (const std::string escape : {"esc", "ext:27"}) {
+    const GameRun run = RunGame(kLevel0 + "right enter " + escape + " \"x\"");
+    ASSERT_EQ(run.exitStatus, 0) << escape << ": " << run.standardError;
+    const std::vector<Tone> tones = GameTones(run);
+    ASSERT_EQ(tones.size(), 6u) << escape;  // the step, the turn, the lost tune
+    EXPECT_EQ(std::vector<Tone>(tones.begin() + 2, tones.end()),
+              Shifted(kLostTune, kGameStartMs + 300))
+        << escape;
+    EXPECT_EQ(run.TextAt(19, 27, 3), "0  ") << escape;
+    EXPECT_EQ(run.resultDat, kEmptyTable) << escape;
+  }
+}
+
+TEST(WholeGame, EscapeBeforeAnyMove) {
+  const GameRun run = RunGame(kLevel0 + "esc \"x\"");
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(GameTones(run), Shifted(kLostTune, kGameStartMs));
+  EXPECT_EQ(MovesLine(run), "- -MOVIMIENTOS:  110 - -");
+  EXPECT_EQ(run.resultDat, kEmptyTable);
+}
+
+TEST(WholeGame, TheLastMoveEndsTheGameWithThePointsScored) {
+  std::string keys = kLevel0 + "enter down enter ";  // one pair: 1 point, one move
+  for (int i = 0; i < 11; ++i) keys += "right right right right right left left left left left ";
+  keys.resize(keys.size() - std::string("left ").size());  // the 110th move is the last
+  const GameRun run = RunGame({keys + "\"LUIS\" enter \"x\"", kEmptyTable, {}});
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(MovesLine(run), "- -MOVIMIENTOS:  0   - -");
+  const std::vector<Tone> tones = GameTones(run);
+  ASSERT_GE(tones.size(), 4u);
+  EXPECT_EQ(std::vector<Tone>(tones.end() - 4, tones.end()),
+            Shifted(kLostTune, tones[tones.size() - 4].startMs));
+  EXPECT_EQ(tones[tones.size() - 5].hz, 200) << "the last step to the left";
+  EXPECT_EQ(run.resultDat, std::string("1 LUIS\r\n0 \r\n0 \r\n") + '\x1A');
+}
+
+TEST(WholeGame, AStepAgainstTheEdgeDoesNothing) {
+  const GameRun edge = RunGame(kLevel0 + "left up esc \"x\"");
+  const GameRun plain = RunGame(kLevel0 + "esc \"x\"");
+  EXPECT_EQ(edge.soundLog, plain.soundLog);
+  EXPECT_EQ(MovesLine(edge), "- -MOVIMIENTOS:  110 - -");
+  EXPECT_TRUE(*edge.screenshot == *plain.screenshot);
+}
+
+TEST(WholeGame, KeysTypedAheadAreEachHandledWithTheirFullTone) {
+  const GameRun run = RunGame(kLevel0 + "right down left esc \"x\"");
+  const std::vector<Tone> tones = GameTones(run);
+  ASSERT_GE(tones.size(), 3u);
+  EXPECT_EQ(std::vector<Tone>(tones.begin(), tones.begin() + 3),
+            (std::vector<Tone>{{kGameStartMs, 150, 100},
+                               {kGameStartMs + 150, 150, 150},
+                               {kGameStartMs + 300, 150, 200}}));
+  EXPECT_EQ(MovesLine(run), "- -MOVIMIENTOS:  107 - -");
+}
+
+}  // namespace
