@@ -61,8 +61,6 @@ void NewBoard(std::uint16_t innerLines, Board*& board, Level level) {
       b.sizeShift = Random(3);
       b.moveAllowance = 150;
       break;
-    default:
-      break;
   }
   b.pointsPerPair = Add16(level, 1);
 

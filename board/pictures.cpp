@@ -11,7 +11,8 @@ using platform::Add16;
 using platform::Deref;
 using platform::Sub16;
 
-// The pen moves from 3 pixels above left of the cell origin to the centre of the picture.
+// From where TurnUp sets the pen, 3 pixels left of and above the cell origin, to the centre of
+// the picture.
 constexpr std::uint16_t kPenStepX = 18;
 constexpr std::uint16_t kPenStepY = 15;
 

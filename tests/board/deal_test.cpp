@@ -1,10 +1,11 @@
-// The board record by level, the deal with its reseeding and its invariants, the points, and the
-// grid drawn line by line to its tones. Headless the clock stands still between two reseeds
-// without a Delay between them, so every reseed of the deal restarts the same sequence.
+// The board record by level, the deal with its reseeding and its invariants, and the points.
+// Headless the clock stands still between two reseeds without a Delay between them, so every
+// reseed of the deal restarts the same sequence.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,6 @@
 namespace {
 
 using board_testing::BoardTest;
-using panel::Board;
 using panel::Level;
 
 // How often a deal restarts the random sequence.
@@ -33,6 +33,11 @@ struct LevelCase {
   std::uint16_t sizeShift;
   Reseed reseed;
 };
+
+// Names the case in a failure message.
+void PrintTo(const LevelCase& c, std::ostream* out) {
+  *out << "level " << c.level;
+}
 
 using Grid = std::array<std::array<panel::PictureId, 6>, 6>;
 
