@@ -9,20 +9,13 @@
 
 namespace panel {
 
-// count * size, stopping like the checked sums when it does not fit in 16 bits.
-inline std::uint16_t Times16(std::uint16_t count, std::uint16_t size) {
-  const std::uint32_t product = std::uint32_t{count} * size;
-  if (product > 0xFFFF) platform::RunTimeError("arithmetic overflow");
-  return static_cast<std::uint16_t>(product);
-}
-
 // x of the line left of column, y of the line above row; column and row may also name the
 // lines right of the last column and below the last row.
 inline std::uint16_t CellLeft(std::uint16_t column, const Board& board) {
-  return platform::Add16(board.boardLeft, Times16(column, board.cellWidth));
+  return platform::Add16(board.boardLeft, platform::Mul16(column, board.cellWidth));
 }
 inline std::uint16_t CellTop(std::uint16_t row, const Board& board) {
-  return platform::Add16(board.boardTop, Times16(row, board.cellHeight));
+  return platform::Add16(board.boardTop, platform::Mul16(row, board.cellHeight));
 }
 
 }  // namespace panel

@@ -59,8 +59,8 @@ void TurnDown(std::uint16_t column, std::uint16_t row, Board* board) {
 void TurnUp(std::uint16_t column, std::uint16_t row, Board* board) {
   FillCell(column, row, board, kFaceColour);
   Board& b = Deref(board);
-  b.penX = Add16(Sub16(b.boardLeft, kPenInset), Times16(column, b.cellWidth));
-  b.penY = Add16(Sub16(b.boardTop, kPenInset), Times16(row, b.cellHeight));
+  b.penX = Add16(Sub16(b.boardLeft, kPenInset), Mul16(column, b.cellWidth));
+  b.penY = Add16(Sub16(b.boardTop, kPenInset), Mul16(row, b.cellHeight));
   DrawPicture(At(At(b.grid, column), row), board);
 }
 

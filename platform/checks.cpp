@@ -23,4 +23,10 @@ std::uint16_t Sub16(std::uint16_t a, std::uint16_t b) {
   return static_cast<std::uint16_t>(a - b);
 }
 
+std::uint16_t Mul16(std::uint16_t a, std::uint16_t b) {
+  const unsigned product = unsigned{a} * unsigned{b};
+  if (product > 0xFFFF) RunTimeError("arithmetic overflow");
+  return static_cast<std::uint16_t>(product);
+}
+
 }  // namespace platform

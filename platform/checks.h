@@ -11,9 +11,10 @@ namespace platform {
 
 [[noreturn]] void RunTimeError(const char* what);
 
-// a + b and a - b as unsigned 16-bit numbers, stopping when the result does not fit.
+// a + b, a - b and a * b as unsigned 16-bit numbers, stopping when the result does not fit.
 std::uint16_t Add16(std::uint16_t a, std::uint16_t b);
 std::uint16_t Sub16(std::uint16_t a, std::uint16_t b);
+std::uint16_t Mul16(std::uint16_t a, std::uint16_t b);
 
 // Element i of an array, stopping when i lies outside it.
 template <class T, std::size_t N>
