@@ -216,10 +216,8 @@ void CloseFile(FileHandle handle) {
   file.fd = kNoFile;  // gone even when close reports an error
   if (closed != 0) FailDiscarding(file, kCloseLabel, "");
   // The step that takes the old content away, hence its label.
-  if (Step(FileStep::Rename, [&] { return rename(file.tempPath.c_str(), file.name.c_str()); }) !=
-      0) {
-    FailDiscarding(file, kEraseLabel, file.name);
-  }
+  const auto replaceOld = [&] { return rename(file.tempPath.c_str(), file.name.c_str()); };
+  if (Step(FileStep::Rename, replaceOld) != 0) FailDiscarding(file, kEraseLabel, file.name);
   file.inUse = false;
 }
 

@@ -207,7 +207,7 @@ TEST_F(FilesTest, FailuresOfTheServicesThemselves) {
   EXPECT_EQ(Output(), "Open : result.dat. Dos Error Code " + std::to_string(EMFILE) + "\n");
 }
 
-TEST_F(FilesTest, AHandleThatNamesNoOpenFileIsARunTimeError) {
+TEST_F(FilesTest, AHandleThatNamesNoOpenFileOrTheWrongKindIsARunTimeError) {
   EXPECT_EXIT(ReadFileNumber(0), ::testing::ExitedWithCode(4), "run-time error");
   EXPECT_EXIT(CloseFile(9), ::testing::ExitedWithCode(4), "run-time error");
   WriteResultFile("");
