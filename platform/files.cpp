@@ -200,6 +200,21 @@ FileHandle CreateFile(std::string_view name) {
   return handle;
 }
 
+namespace {
+
+// Makes the rename itself last through a power cut. The new content is already in place, so a
+// folder that cannot be flushed is no failure of the game's.
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
 void CloseFile(FileHandle handle) {
   OpenedFile& file = FileOf(handle);
   if (!file.created) {
@@ -218,6 +233,7 @@ void CloseFile(FileHandle handle) {
   // The step that takes the old content away, hence its label.
   const auto replaceOld = [&] { return rename(file.tempPath.c_str(), file.name.c_str()); };
   if (Step(FileStep::Rename, replaceOld) != 0) FailDiscarding(file, kEraseLabel, file.name);
+  SyncFolderOf(file.name);
   file.inUse = false;
 }
 
