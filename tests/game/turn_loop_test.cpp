@@ -70,6 +70,43 @@ std::string WinningKeys() {
   return keys;  // 35 moves
 }
 
+TEST(WholeGame, TheBoardAsTheFirstKeyIsAwaited) {
+  const GameRun run = RunGame(kLevel0);  // the script ends where the game asks for its first key
+  EXPECT_EQ(run.exitStatus, 3);
+  ASSERT_TRUE(run.screenshot);
+  const int lineXs[] = {200, 232, 264, 296, 328, 360, 392};
+  const int lineYs[] = {60, 85, 110, 135, 160, 185, 210};
+  for (const int x : lineXs) {
+    for (int y = 60; y <= 210; ++y) EXPECT_EQ(run.Pixel(x, y), 14) << x << "," << y;
+  }
+  for (const int y : lineYs) {
+    for (int x = 200; x <= 392; ++x) EXPECT_EQ(run.Pixel(x, y), 14) << x << "," << y;
+  }
+  // Every cell cyan up to its lines; the cursor's light green rectangle just inside cell (0, 0).
+  for (int column = 0; column < 6; ++column) {
+    for (int row = 0; row < 6; ++row) {
+      const int x0 = 200 + 32 * column;
+      const int y0 = 60 + 25 * row;
+      const bool cursor = column == 0 && row == 0;
+      for (int y = y0 + 1; y < y0 + 25; ++y) {
+        for (int x = x0 + 1; x < x0 + 32; ++x) {
+          const bool frame = x == x0 + 1 || x == x0 + 31 || y == y0 + 1 || y == y0 + 24;
+          EXPECT_EQ(run.Pixel(x, y), cursor && frame ? 10 : 3) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_NE(run.Pixel(199, 150), 14);  // the intro's rings outside the board
+  // The grid's tones: five at 100 Hz 180 ms apart, five at 120 Hz 160 ms apart, then the backs.
+  std::vector<Tone> grid;
+  for (int k = 0; k < 5; ++k) grid.push_back({3220 + 180 * k, 150, 100});
+  for (int k = 0; k < 5; ++k) grid.push_back({4120 + 160 * k, 150, 120});
+  const std::vector<Tone> tones = Tones(run.soundLog);
+  ASSERT_EQ(tones.size(), 15u);
+  EXPECT_EQ(std::vector<Tone>(tones.begin() + 5, tones.end()), grid);
+  EXPECT_EQ(kGameStartMs, 4760 + 160 + 600);
+}
+
 TEST(WholeGame, WonAtLevel0ShowsBothTablesAndKeepsTheBonusScore) {
   const std::string keys = kLevel0 + WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " +
                            "shot:second.png \"EVA\" enter \"x\"";
