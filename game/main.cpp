@@ -14,10 +14,12 @@
 #include "game/tolimoza.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/key_recorder.h"
 #include "platform/keyscript.h"
 #include "platform/png.h"
 #include "platform/run.h"
 #include "platform/screen_internal.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/speaker_timeline.h"
 
 namespace {
@@ -96,24 +98,39 @@ int main(int argc, char** argv) {
     std::printf("tolimoza %s\n", TOLIMOZA_VERSION);
     return kExitNormal;
   }
-  if (!options->headless) {
-    std::fputs(
-        "tolimoza: no display backend is built yet; play headless with "
-        "tolimoza --headless --keys=FILE (see tolimoza --help)\n",
-        stderr);
-    return kExitUsage;
-  }
-
-  KeyScript script = LoadKeyScript(options->keysFile);
+  KeyScript script;
+  if (!options->keysFile.empty()) script = LoadKeyScript(options->keysFile);
   std::optional<std::uint32_t> startTime = script.timeOfDay;
   if (options->timeOfDay) startTime = ParseTimeOfDay(*options->timeOfDay);
-  if (startTime) SetStartTimeOfDay(*startTime);
-  UseKeyScript(std::move(script));
 
   static HeadlessBackend headless;
-  UseBackend(&headless);
-  RegisterOutputs(*options, headless);
-  std::signal(SIGINT, OnInterrupt);
+  std::unique_ptr<Backend> window;
+  if (!options->headless) {
+    const sdl::WindowRunOptions windowOptions{options->fullscreen, options->scale,
+                                              options->squarePixels, options->mute};
+    // A window run starts at the real time of day unless told otherwise.
+    std::uint32_t windowStart = 0;
+    window = sdl::OpenWindowBackend(windowOptions, windowStart, error);
+    if (!window) {
+      std::fprintf(stderr,
+                   "tolimoza: %s; play headless with tolimoza --headless --keys=FILE "
+                   "(see tolimoza --help)\n",
+                   error.c_str());
+      return kExitUsage;
+    }
+    if (!startTime) startTime = windowStart;
+  }
+  Backend& backend = window ? *window : headless;
+  if (startTime) SetStartTimeOfDay(*startTime);
+  UseKeyScript(std::move(script));
+  UseBackend(&backend);
+  RegisterOutputs(*options, backend);
+  if (!options->recordFile.empty() &&
+      !StartRecording(options->recordFile, startTime.value_or(0), error)) {
+    Usage(error);
+  }
+  // A window hears Ctrl-C through SDL, which ends the run through EndProgram.
+  if (options->headless) std::signal(SIGINT, OnInterrupt);
 
   tolimoza::MainSequence();
   EndProgram(kExitNormal);

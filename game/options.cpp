@@ -16,6 +16,11 @@ const char* const kUsage =
     "  --screenshot=FILE.png       at exit, write the screen as it last looked\n"
     "  --sound-log=FILE            write every change of the speaker\n"
     "  --text-dump=FILE            at exit, write the text console as 25 lines of UTF-8\n"
+    "  --record=FILE               write what is typed as a key script that replays the game\n"
+    "  --fullscreen                start in fullscreen (Alt+Enter or F11 toggles it)\n"
+    "  --scale=N                   a window N x 640 pixels wide\n"
+    "  --square-pixels             show the 640 x 350 raster 1 : 1, not in a 4 : 3 frame\n"
+    "  --mute                      no sound\n"
     "  --help  --version\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -24,16 +29,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     std::string_view name;
     std::string* value;
   } valued[] = {
-      {"--keys", &options.keysFile},
-      {"--screenshot", &options.screenshotFile},
-      {"--sound-log", &options.soundLogFile},
-      {"--text-dump", &options.textDumpFile},
+      {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
+      {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
+      {"--record", &options.recordFile},
   };
   const struct {
     std::string_view name;
     bool* flag;
   } flags[] = {
       {"--headless", &options.headless},
+      {"--fullscreen", &options.fullscreen},
+      {"--square-pixels", &options.squarePixels},
+      {"--mute", &options.mute},
       {"--help", &options.help},
       {"--version", &options.version},
   };
@@ -67,6 +74,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         return std::nullopt;
       }
       options.timeOfDay = value;
+      known = true;
+    }
+    if (name == "--scale") {
+      if (value.size() != 1 || value[0] < '1' || value[0] > '9') {
+        error = "--scale needs a whole number 1..9, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.scale = value[0] - '0';
       known = true;
     }
     if (!known) {

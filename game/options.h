@@ -14,6 +14,12 @@ struct Options {
   std::string screenshotFile;
   std::string soundLogFile;
   std::string textDumpFile;
+  std::string recordFile;
+  // The window and its sound.
+  bool fullscreen = false;
+  int scale = 0;  // 0: the largest that fits the desktop
+  bool squarePixels = false;
+  bool mute = false;
   bool help = false;
   bool version = false;
 };

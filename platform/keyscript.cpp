@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/key_recorder.h"
 #include "platform/png.h"
 
 namespace platform {
@@ -206,6 +207,7 @@ void FeedScriptKeys(std::int64_t nowUs, KeyQueue& queue) {
     }
     queue.Push(key.key);
     lastArrivalUs = heldBack ? nowUs : dueUs;
+    RecordArrival(key.key, lastArrivalUs);
     heldBack = false;
     ++nextKey;
   }

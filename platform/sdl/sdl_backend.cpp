@@ -1,0 +1,205 @@
+// The window backend's waits: events are handled, typed keys delivered and frames shown until the
+// wake time, sleeping in SDL's event wait in between. A frame is shown when the screen has
+// changed, at most once a display frame, and never when it would make the wait end late, so that
+// showing the screen never holds up Delay.
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "platform/font.h"
+#include "platform/key_recorder.h"
+#include "platform/keyboard.h"
+#include "platform/run.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform::sdl {
+namespace {
+
+// The cursor blinks as the PC's display adapter blinked it: every 8 frames of its 60 Hz.
+constexpr std::int64_t kBlinkUs = 133'333;
+// It underlines the cell on two of its 14 pixel rows.
+constexpr int kCursorTopRow = 11;
+constexpr int kCursorRows = 2;
+// SDL's event wait counts whole milliseconds: the last stretch of a wait is a plain sleep.
+constexpr std::int64_t kEventWaitMarginUs = 1000;
+constexpr std::int64_t kShortestEventWaitUs = 2000;
+
+std::uint32_t LocalTimeOfDayNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return static_cast<std::uint32_t>(
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
+}
+
+void DrawCursor(Raster& picture, const Console& console) {
+  const int left = (console.column - 1) * kGlyphWidth;
+  const int top = (console.row - 1) * kGlyphHeight + kCursorTopRow;
+  for (int y = top; y < top + kCursorRows; ++y) {
+    std::fill_n(&picture[y * kScreenWidth + left], kGlyphWidth, console.colour & 0x0F);
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : startTimeOfDay_(LocalTimeOfDayNow()) {}
+
+std::unique_ptr<Backend> OpenWindowBackend(const WindowRunOptions& options,
+                                           std::uint32_t& startTimeOfDay, std::string& error) {
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
+  if (backend) startTimeOfDay = backend->StartTimeOfDay();
+  return backend;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowRunOptions& options, std::string& error) {
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = "found no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("found no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> backend(new SdlBackend());
+  backend->open_ = true;
+  std::string windowError;
+  const WindowOptions window{options.squarePixels ? Aspect::SquarePixels : Aspect::Monitor,
+                             options.scale, options.fullscreen};
+  if (!backend->window_.Open(window, windowError)) {
+    error = "found no display to open a window on (" + windowError + ")";
+    return nullptr;
+  }
+  backend->frameUs_ = backend->window_.FrameUs();
+  if (!options.mute) backend->audio_.Open();
+  return backend;
+}
+
+void SdlBackend::Shutdown() {
+  if (!open_) return;
+  open_ = false;
+  audio_.Close();
+  window_.Close();
+  SDL_Quit();
+}
+
+void SdlBackend::Wait(std::int64_t wakeUs, bool untilKey) {
+  for (;;) {
+    HandlePendingEvents();
+    const std::int64_t nowUs = NowUs();
+    DeliverTypedKeys(nowUs);
+    if (untilKey && !TheKeyQueue().Empty()) return;
+    if (nowUs >= wakeUs) return;
+    std::int64_t frameUs = NextFrameUs(nowUs);
+    if (frameUs <= nowUs) {
+      // A picture left stale for two display frames is shown even if the wait ends a little
+      // late: Delay's running deadline takes that back.
+      const bool fits = nowUs + lastFrameCostUs_ < wakeUs;
+      const bool stale = nowUs - lastFrameUs_ >= 2 * frameUs_;
+      if (fits || stale) {
+        ShowFrame(nowUs);
+        continue;
+      }
+      frameUs = kNever;
+    }
+    std::int64_t untilUs = std::min(wakeUs, frameUs);
+    if (!typed_.empty()) untilUs = std::min(untilUs, typed_.front().arrivalUs);
+    Sleep(untilUs);
+  }
+}
+
+void SdlBackend::HandlePendingEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    window_.OnWindowEvent(event.window);
+    return;
+  }
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    window_.OnDeviceReset();
+    return;
+  }
+  const TranslatedEvent translated = TranslateEvent(event);
+  switch (translated.action) {
+    case EventAction::Keys: {
+      const std::int64_t arrivalUs = (NowUs() + 999) / 1000 * 1000;
+      for (const Key key : translated.keys) typed_.push_back({key, arrivalUs});
+      break;
+    }
+    case EventAction::ToggleFullscreen:
+      window_.ToggleFullscreen();
+      break;
+    case EventAction::Interrupt:
+      EndProgram(kExitInterrupted);
+    case EventAction::None:
+      break;
+  }
+}
+
+void SdlBackend::DeliverTypedKeys(std::int64_t nowUs) {
+  while (!typed_.empty() && typed_.front().arrivalUs <= nowUs) {
+    const TypedKey typed = typed_.front();
+    typed_.pop_front();
+    // A key typed while the queue is full is dropped, as on the PC.
+    if (TheKeyQueue().Push(typed.key)) RecordArrival(typed.key, typed.arrivalUs);
+  }
+}
+
+void SdlBackend::Sleep(std::int64_t untilUs) {
+  SDL_Event event;
+  if (untilUs == kNever) {
+    if (SDL_WaitEvent(&event)) HandleEvent(event);
+    return;
+  }
+  const std::int64_t remainingUs = untilUs - NowUs();
+  if (remainingUs <= 0) return;
+  if (remainingUs >= kShortestEventWaitUs) {
+    const auto timeoutMs = static_cast<int>((remainingUs - kEventWaitMarginUs) / 1000);
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(remainingUs));
+}
+
+bool SdlBackend::CursorShown(std::int64_t nowUs) const {
+  const Screen& screen = TheScreen();
+  return screen.mode == DisplayMode::Text && screen.console.reading && nowUs / kBlinkUs % 2 == 0;
+}
+
+bool SdlBackend::PictureChanged(std::int64_t nowUs) const {
+  return !shownAny_ || window_.NeedsRedraw() || TheScreen().revision != shownRevision_ ||
+         CursorShown(nowUs) != shownCursor_;
+}
+
+std::int64_t SdlBackend::NextFrameUs(std::int64_t nowUs) const {
+  if (PictureChanged(nowUs)) return std::max(nowUs, lastFrameUs_ + frameUs_);
+  const Screen& screen = TheScreen();
+  if (screen.mode == DisplayMode::Text && screen.console.reading) {
+    return (nowUs / kBlinkUs + 1) * kBlinkUs;
+  }
+  return kNever;
+}
+
+void SdlBackend::ShowFrame(std::int64_t nowUs) {
+  RenderScreen(picture_);
+  shownCursor_ = CursorShown(nowUs);
+  if (shownCursor_) DrawCursor(picture_, TheScreen().console);
+  window_.Show(picture_, CurrentPalette());
+  shownRevision_ = TheScreen().revision;
+  shownAny_ = true;
+  lastFrameUs_ = nowUs;
+  lastFrameCostUs_ = NowUs() - nowUs;
+}
+
+}  // namespace platform::sdl

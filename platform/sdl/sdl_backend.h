@@ -1,0 +1,73 @@
+// The window backend: the game in a desktop window with the PC speaker's sound, on the wall
+// clock. Every wait sleeps in SDL's event wait, keeps the window alive and shows the screen.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/sdl/run_clock.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/speaker_audio.h"
+#include "platform/sdl/window_backend.h"
+
+namespace platform::sdl {
+
+class SdlBackend final : public Backend {
+ public:
+  // Opens the display, the window and, unless muted, the sound; nullptr with the reason in
+  // error when there is no display to open a window on.
+  static std::unique_ptr<SdlBackend> Open(const WindowRunOptions& options, std::string& error);
+  ~SdlBackend() override { Shutdown(); }
+
+  std::int64_t NowUs() override { return clock_.NowUs(); }
+  bool VirtualClock() const override { return false; }
+  void Wait(std::int64_t wakeUs, bool untilKey) override;
+  void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override { audio_.Change(atUs, hz); }
+  void Shutdown() override;
+
+  // The local time of day at which the clock started, in hundredths of a second since midnight.
+  std::uint32_t StartTimeOfDay() const { return startTimeOfDay_; }
+
+ private:
+  // A typed key on its way to the queue: it arrives on the next whole millisecond of the clock,
+  // which a recording's wait: tokens give exactly.
+  struct TypedKey {
+    Key key;
+    std::int64_t arrivalUs = 0;
+  };
+
+  SdlBackend();
+  void HandleEvent(const SDL_Event& event);
+  void HandlePendingEvents();
+  void DeliverTypedKeys(std::int64_t nowUs);
+  // Sleeps until untilUs, or until an event comes (and is handled).
+  void Sleep(std::int64_t untilUs);
+
+  bool CursorShown(std::int64_t nowUs) const;
+  bool PictureChanged(std::int64_t nowUs) const;
+  // When the next frame should be shown, kNever when nothing has changed.
+  std::int64_t NextFrameUs(std::int64_t nowUs) const;
+  void ShowFrame(std::int64_t nowUs);
+
+  RunClock clock_;
+  std::uint32_t startTimeOfDay_ = 0;
+  SdlWindow window_;
+  SpeakerAudio audio_{clock_};
+  bool open_ = false;
+  std::deque<TypedKey> typed_;
+
+  Raster picture_{};
+  std::int64_t frameUs_ = 0;
+  std::int64_t lastFrameUs_ = 0;
+  std::int64_t lastFrameCostUs_ = 0;
+  std::uint64_t shownRevision_ = 0;
+  bool shownCursor_ = false;
+  bool shownAny_ = false;
+};
+
+}  // namespace platform::sdl
