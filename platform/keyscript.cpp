@@ -84,6 +84,13 @@ class Parser {
     return word;
   }
 
+  // A fault of one token: "'<word>' <why>".
+  bool FailOn(std::string_view word, std::string_view why) {
+    std::string message = "'";
+    message.append(word).append("' ").append(why);
+    return Fail(std::move(message));
+  }
+
   bool Fail(std::string message) {
     error_ = "line " + std::to_string(line_) + ": " + message;
     return false;
@@ -134,14 +141,14 @@ class Parser {
     if (colon != std::string::npos) {
       if (head == "key" || head == "ext") {
         const std::optional<unsigned> code = ParseUnsigned(argument, 255);
-        if (!code) return Fail("'" + std::string(word) + "' needs a code 0..255");
+        if (!code) return FailOn(word, "needs a code 0..255");
         const auto value = static_cast<std::uint8_t>(*code);
         AddKey(head == "key" ? Key{value, 0} : Key{0, value});
         return true;
       }
       if (head == "wait") {
         const std::optional<unsigned> ms = ParseUnsigned(argument, 86'400'000);
-        if (!ms) return Fail("'" + std::string(word) + "' needs milliseconds");
+        if (!ms) return FailOn(word, "needs milliseconds");
         pendingWaitMs_ += *ms;
         return true;
       }
@@ -153,11 +160,13 @@ class Parser {
       if (head == "time-of-day") {
         if (!first) return Fail("'time-of-day:' may only be the first token");
         script_.timeOfDay = ParseTimeOfDay(argument);
-        if (!script_.timeOfDay) return Fail("'" + std::string(word) + "' needs HH:MM:SS.hh");
+        if (!script_.timeOfDay) return FailOn(word, "needs HH:MM:SS.hh");
         return true;
       }
     }
-    return Fail("unknown token '" + std::string(word) + "'");
+    std::string unknown = "unknown token '";
+    unknown.append(word).append("'");
+    return Fail(std::move(unknown));
   }
 
   std::string_view rest_;
