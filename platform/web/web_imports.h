@@ -1,0 +1,26 @@
+// What the JavaScript half of the browser backend gives the C++ half (web_*.js, linked in as
+// emscripten libraries). The two waits suspend the program through ASYNCIFY.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Shows a 640 x 350 RGBA frame; a cursor blinks in text cell (column, row) when row > 0.
+void tolimoza_web_present(const std::uint8_t* rgba, int cursorColumn, int cursorRow,
+                          std::uint32_t cursorRgb);
+// Suspends the program for timeoutMs (< 0: no limit), or with untilKey until a key arrives.
+// Files changed in the save folder are stored in the browser first.
+void tolimoza_web_wait(double timeoutMs, int untilKey);
+// A key went into the queue: ends a wait for a key.
+void tolimoza_web_key_arrived();
+// Creates or resumes the audio output; browsers allow it only while handling a key. nowMs is
+// the run's clock.
+void tolimoza_web_start_audio(double nowMs);
+// The speaker sounds pitchHz (0: silence) from atMs on the run's clock.
+void tolimoza_web_speaker(double atMs, double pitchHz);
+// Mounts the browser's stored files on folder and waits until they are read in.
+void tolimoza_web_mount_saves(const char* folder);
+// The program has ended: no more keys or sound.
+void tolimoza_web_ended();
+}

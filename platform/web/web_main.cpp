@@ -1,0 +1,42 @@
+// The program's entry in a browser: the stored files mounted on the working folder, the clock
+// set to the time of day, the browser backend, and the game's main sequence run once.
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "game/tolimoza.h"
+#include "platform/clock.h"
+#include "platform/run.h"
+#include "platform/web/web_backend.h"
+#include "platform/web/web_imports.h"
+
+namespace {
+
+// Where "result.dat" lives: a folder whose files the browser keeps between visits.
+constexpr const char* kSaveFolder = "/tolimoza";
+
+std::uint32_t LocalTimeOfDayHundredths() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return static_cast<std::uint32_t>(local.tm_hour * 360'000 + local.tm_min * 6'000 +
+                                    local.tm_sec * 100 + now.tv_nsec / 10'000'000);
+}
+
+}  // namespace
+
+int main() {
+  using namespace platform;
+  tolimoza_web_mount_saves(kSaveFolder);
+  if (chdir(kSaveFolder) != 0) return kExitFileError;
+
+  static WebBackend backend;
+  SetStartTimeOfDay(LocalTimeOfDayHundredths());
+  UseBackend(&backend);
+  backend.ListenForKeys();
+
+  tolimoza::MainSequence();
+  EndProgram(kExitNormal);
+}

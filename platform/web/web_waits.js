@@ -1,0 +1,88 @@
+// The browser backend's waits and stored files. The program is suspended (ASYNCIFY) while it
+// waits, so the page stays live: a timer ends a pause, a Promise that the next key resolves ends
+// a wait for a key. The save folder is an IndexedDB file system, read in before the game starts
+// and written out whenever a file in it was created, replaced or deleted.
+mergeInto(LibraryManager.library, {
+  $TolimozaWaits: {
+    keyArrived: null,  // resolves the wait for a key in progress
+    folder: null,      // the save folder's node, whose time stamp changes with its files
+    storedStamp: 0,
+    storing: false,
+    storeAgain: false,
+
+    storeIfChanged: function() {
+      var waits = TolimozaWaits;
+      if (waits.folder && waits.folder.timestamp !== waits.storedStamp) waits.store();
+    },
+
+    // Writes the save folder out to IndexedDB, once more if it changed meanwhile.
+    store: function() {
+      var waits = TolimozaWaits;
+      if (waits.storing) {
+        waits.storeAgain = true;
+        return;
+      }
+      waits.storing = Module['saving'] = true;
+      waits.storedStamp = waits.folder.timestamp;
+      FS.syncfs(false, function(error) {
+        if (error) err('tolimoza: the scores could not be stored in the browser: ' + error);
+        waits.storing = false;
+        if (waits.storeAgain || waits.folder.timestamp !== waits.storedStamp) {
+          waits.storeAgain = false;
+          waits.store();
+        } else {
+          Module['saving'] = false;
+        }
+      });
+    },
+  },
+
+  tolimoza_web_wait__deps: ['$TolimozaWaits'],
+  tolimoza_web_wait: function(timeoutMs, untilKey) {
+    var waits = TolimozaWaits;
+    // The program calls in here once more when it resumes: only what is in handleSleep's
+    // function runs just once a wait.
+    Asyncify.handleSleep(function(wakeUp) {
+      waits.storeIfChanged();
+      if (untilKey) Module['keyWaits'] = (Module['keyWaits'] || 0) + 1;
+      var timer = 0;
+      new Promise(function(resolve) {
+        if (untilKey) waits.keyArrived = resolve;
+        if (timeoutMs >= 0) timer = setTimeout(resolve, Math.ceil(timeoutMs));
+      }).then(function() {
+        clearTimeout(timer);
+        waits.keyArrived = null;
+        wakeUp();
+      });
+    });
+  },
+
+  tolimoza_web_key_arrived__deps: ['$TolimozaWaits'],
+  tolimoza_web_key_arrived: function() {
+    // Runs inside the keydown handler; the Promise resumes the program after it returns.
+    if (TolimozaWaits.keyArrived) TolimozaWaits.keyArrived();
+  },
+
+  tolimoza_web_mount_saves__deps: ['$TolimozaWaits', '$FS', '$IDBFS'],
+  tolimoza_web_mount_saves: function(folderName) {
+    var path = UTF8ToString(folderName);
+    Asyncify.handleSleep(function(wakeUp) {
+      FS.mkdir(path);
+      FS.mount(IDBFS, {}, path);
+      FS.syncfs(true, function(error) {
+        if (error) err('tolimoza: the stored scores could not be read: ' + error);
+        TolimozaWaits.folder = FS.lookupPath(path).node;
+        TolimozaWaits.storedStamp = TolimozaWaits.folder.timestamp;
+        wakeUp();
+      });
+    });
+  },
+
+  tolimoza_web_ended__deps: ['$TolimozaWaits', '$TolimozaScreen', '$TolimozaSpeaker'],
+  tolimoza_web_ended: function() {
+    TolimozaWaits.storeIfChanged();
+    TolimozaScreen.showCursor(null);
+    TolimozaSpeaker.silence();
+    Module['ended'] = true;
+  },
+});
