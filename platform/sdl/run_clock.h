@@ -1,5 +1,5 @@
-// The window run's clock: the steady clock since the start, read by the game and the audio
-// thread alike.
+// The window run's clock: the steady clock since the game started, read by the game and the
+// audio thread alike.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,9 @@ namespace platform::sdl {
 
 class RunClock {
  public:
+  // Once the window and the sound are open, before the audio thread first reads the clock: the
+  // game's first pause then starts at 0 as in a headless run.
+  void Start() { start_ = std::chrono::steady_clock::now(); }
   std::int64_t NowUs() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  start_)
@@ -16,7 +19,7 @@ class RunClock {
   }
 
  private:
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace platform::sdl

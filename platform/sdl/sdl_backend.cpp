@@ -50,8 +50,6 @@ void DrawCursor(Raster& picture, const Console& console) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : startTimeOfDay_(LocalTimeOfDayNow()) {}
-
 std::unique_ptr<Backend> OpenWindowBackend(const WindowRunOptions& options,
                                            std::uint32_t& startTimeOfDay, std::string& error) {
   std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
@@ -80,6 +78,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowRunOptions& options, st
   }
   backend->frameUs_ = backend->window_.FrameUs();
   if (!options.mute) backend->audio_.Open();
+  backend->clock_.Start();
+  backend->startTimeOfDay_ = LocalTimeOfDayNow();
+  backend->audio_.Resume();
   return backend;
 }
 

@@ -41,7 +41,7 @@ class SdlBackend final : public Backend {
     std::int64_t arrivalUs = 0;
   };
 
-  SdlBackend();
+  SdlBackend() = default;
   void HandleEvent(const SDL_Event& event);
   void HandlePendingEvents();
   void DeliverTypedKeys(std::int64_t nowUs);

@@ -69,8 +69,11 @@ std::string SpeakerAudio::OpenDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return failure;
   }
-  SDL_PauseAudioDevice(device_, 0);
   return {};
+}
+
+void SpeakerAudio::Resume() {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 void SpeakerAudio::Change(std::int64_t atUs, std::uint16_t hz) {

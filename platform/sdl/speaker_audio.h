@@ -19,8 +19,10 @@ class SpeakerAudio {
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
   ~SpeakerAudio() { Close(); }
 
-  // Opens the default device; on failure says so on stderr and stays silent.
+  // Opens the default device, paused; on failure says so on stderr and stays silent.
   void Open();
+  // Starts playing: from now on the audio thread reads the clock.
+  void Resume();
   void Change(std::int64_t atUs, std::uint16_t hz);
   // Silences the speaker, lets what is still to sound play out (a moment at most) and closes.
   void Close();

@@ -28,9 +28,10 @@ class SquareVoice {
   bool Silent() const { return gain_ == 0.0 && !on_; }
 
  private:
-  double phase_ = 0.0;  // 0..1 of a period, the rising edge at 0
-  double step_ = 0.0;   // periods per sample
-  double gain_ = 0.0;   // 0..1, ramping towards on_
+  double phase_ = 0.0;     // 0..1 of a period, the rising edge at 0
+  double step_ = 0.0;      // periods per sample
+  double lastStep_ = 0.0;  // the step that brought the phase where it is
+  double gain_ = 0.0;      // 0..1, ramping towards on_
   bool on_ = false;
 };
 

@@ -1,0 +1,135 @@
+// The window tests' fixture: one X server per test, stopped with it, and a folder per test that
+// is kept when the test fails, for a look at the screenshots.
+#include "window_run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace window_run {
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kRunMs = 30'000;
+
+}  // namespace
+
+void WindowRunTest::SetUp() {
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+    if (!desktop::Installed(tool)) {
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps test installs it)";
+    }
+  }
+  const char* binary = std::getenv("TOLIMOZA_BINARY");
+  ASSERT_NE(binary, nullptr) << "TOLIMOZA_BINARY names the game to test";
+  binary_ = binary;
+  std::string error;
+  ASSERT_TRUE(xvfb_.Start(error)) << error;
+  std::string pattern = ::testing::TempDir() + "tolimoza-window-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  root_ = pattern;
+}
+
+void WindowRunTest::TearDown() {
+  xvfb_.Stop();
+  if (root_.empty()) return;
+  if (HasFailure()) {
+    std::cerr << "the runs' folders are kept in " << root_ << "\n";
+  } else {
+    std::filesystem::remove_all(root_);
+  }
+}
+
+std::string WindowRunTest::GameFolder(const std::string& name, const std::string& scores) {
+  const std::string dir = root_ + "/" + name;
+  std::filesystem::create_directories(dir);
+  WriteFile(dir + "/result.dat", scores);
+  return dir;
+}
+
+void WindowRunTest::WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string WindowRunTest::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int WindowRunTest::Headless(const std::string& dir, const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {binary_, "--headless"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  desktop::Child child(argv, {}, dir, dir + "/headless-output.txt");
+  return child.Wait(kRunMs);
+}
+
+std::unique_ptr<desktop::Child> WindowRunTest::StartWindow(
+    const std::string& dir, const std::vector<std::string>& options,
+    const std::vector<std::string>& environment) {
+  std::vector<std::string> argv = {binary_};
+  argv.insert(argv.end(), options.begin(), options.end());
+  std::vector<std::string> env = {xvfb_.DisplayVariable(), "WAYLAND_DISPLAY",
+                                  "SDL_VIDEODRIVER=x11"};
+  env.insert(env.end(), environment.begin(), environment.end());
+  return std::make_unique<desktop::Child>(argv, env, dir, dir + "/window-output.txt");
+}
+
+std::vector<std::string> WindowRunTest::X(std::vector<std::string> command) const {
+  std::istringstream lines(desktop::Output(command, {xvfb_.DisplayVariable()}));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(lines, line);) out.push_back(line);
+  return out;
+}
+
+std::string WindowRunTest::FindWindow() {
+  std::vector<std::string> found;
+  PollUntil(
+      [&] {
+        return !(found = X({"xdotool", "search", "--name", "^tolimoza$"})).empty();
+      },
+      kRunMs);
+  return found.empty() ? std::string() : found.front();
+}
+
+desktop::RgbImage WindowRunTest::Capture(const std::string& window) {
+  desktop::RgbImage image;
+  std::string error;
+  desktop::ReadXwd(desktop::Output({"xwd", "-silent", "-id", window}, {xvfb_.DisplayVariable()}),
+                   image, error);
+  return image;
+}
+
+desktop::RgbImage WindowRunTest::CaptureUntil(
+    const std::string& window, const std::function<bool(const desktop::RgbImage&)>& wanted,
+    int timeoutMs) {
+  desktop::RgbImage image;
+  PollUntil([&] { return wanted(image = Capture(window)); }, timeoutMs);
+  return image;
+}
+
+bool WindowRunTest::PollUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  return true;
+}
+
+void WindowRunTest::PressKeys(const std::string& window, const std::vector<std::string>& keys) {
+  X({"xdotool", "windowfocus", window});
+  std::vector<std::string> command = {"xdotool", "key", "--delay", "40"};
+  command.insert(command.end(), keys.begin(), keys.end());
+  X(command);
+}
+
+void WindowRunTest::TypeText(const std::string& window, const std::string& text) {
+  X({"xdotool", "windowfocus", window});
+  X({"xdotool", "type", "--delay", "60", text});
+}
+
+}  // namespace window_run

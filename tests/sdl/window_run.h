@@ -1,0 +1,51 @@
+// Tests that play the game in a real window on a private X server: the game's binary, its
+// folders, headless runs to compare with, and the window's pixels and keys through X tools.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+
+namespace window_run {
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh folder for one run of the game, with the table of best scores the game needs.
+  std::string GameFolder(const std::string& name, const std::string& scores = "");
+  static void WriteFile(const std::string& path, const std::string& text);
+  static std::string ReadFile(const std::string& path);
+
+  // A headless run in folder dir; its exit status.
+  int Headless(const std::string& dir, const std::vector<std::string>& options);
+  // The game in a window on the test's display, in folder dir.
+  std::unique_ptr<desktop::Child> StartWindow(const std::string& dir,
+                                              const std::vector<std::string>& options,
+                                              const std::vector<std::string>& environment = {});
+  // The game's window, once it is there (empty if it never came).
+  std::string FindWindow();
+  desktop::RgbImage Capture(const std::string& window);
+  // Captures the window until what it shows satisfies wanted (at most timeoutMs); the last capture.
+  desktop::RgbImage CaptureUntil(const std::string& window,
+                                 const std::function<bool(const desktop::RgbImage&)>& wanted,
+                                 int timeoutMs = 60'000);
+  // Polls until done (at most timeoutMs); whether it got done.
+  static bool PollUntil(const std::function<bool()>& done, int timeoutMs);
+  // Presses keys (xdotool's names) in the window, as the player would.
+  void PressKeys(const std::string& window, const std::vector<std::string>& keys);
+  void TypeText(const std::string& window, const std::string& text);
+  std::vector<std::string> X(std::vector<std::string> command) const;
+
+  desktop::Xvfb xvfb_;
+  std::string root_;
+  std::string binary_;
+};
+
+}  // namespace window_run

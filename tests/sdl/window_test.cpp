@@ -1,0 +1,153 @@
+// The game in a real window: with square pixels at scale 1 the window shows exactly what a
+// headless run of the same keys shows; by default the picture fills a 4 : 3 frame letterboxed in
+// any window; a game played there and recorded replays headless to the same end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/keyscript.h"
+#include "window_run.h"
+
+namespace {
+
+using desktop::Difference;
+using desktop::RgbImage;
+
+constexpr int kPlayersKeyTimeoutMs = 30'000;
+// The table of best scores as earlier games left it.
+constexpr const char* kEarlierScores = "7 ANA\r\n5 Mu\xA4oz\r\n\r\n\x1A";
+
+// The time of day at which a start, and the deal that depends on it, is the same for a window
+// run that reaches the deal up to 40 ms later than the virtual clock: the first hundredth after
+// the PC clock's reading changed, with the next four giving the same deal.
+class RecordedGame : public window_run::WindowRunTest {
+ protected:
+  // Six cards of the top row turned one after the other, each shown: the deal, as far as tells.
+  std::string DealAt(const std::string& dir, std::uint32_t hundredths) {
+    std::string script = TimeOfDay(hundredths) + " \"1\" enter enter";
+    for (int shot = 0; shot < 6; ++shot) {
+      script += " shot:card" + std::to_string(shot) + ".png right enter";
+    }
+    WriteFile(dir + "/probe.keys", script);
+    Headless(dir, {"--keys=probe.keys"});
+    std::string deal;
+    for (int shot = 0; shot < 6; ++shot) {
+      deal += ReadFile(dir + "/card" + std::to_string(shot) + ".png");
+    }
+    return deal;
+  }
+
+  std::optional<std::uint32_t> StableStart(const std::string& dir) {
+    constexpr std::uint32_t kNoon = 12 * 360'000;
+    constexpr int kSteady = 5;
+    std::vector<std::string> deals;
+    for (std::uint32_t h = kNoon; h < kNoon + 40; ++h) deals.push_back(DealAt(dir, h));
+    for (std::size_t i = 1; i + kSteady <= deals.size(); ++i) {
+      if (deals[i] == deals[i - 1]) continue;
+      bool steady = true;
+      for (std::size_t j = i; j < i + kSteady; ++j) steady = steady && deals[j] == deals[i];
+      if (steady) return kNoon + static_cast<std::uint32_t>(i);
+    }
+    return std::nullopt;
+  }
+
+  static std::string TimeOfDay(std::uint32_t h) {
+    char text[40];
+    std::snprintf(text, sizeof text, "time-of-day:%02u:%02u:%02u.%02u", h / 360'000, h / 6'000 % 60,
+                  h / 100 % 60, h % 100);
+    return text;
+  }
+
+  // A card that pairs with the one at the top left, as the steps from it with the arrow keys.
+  std::vector<std::string> PairedCard(const std::string& dir, std::uint32_t start) {
+    for (int cell = 1; cell < 36; ++cell) {
+      std::vector<std::string> steps(cell % 6, "Right");
+      steps.insert(steps.end(), cell / 6, "Down");
+      std::string script = TimeOfDay(start) + " \"1\" enter enter";
+      for (const std::string& step : steps) script += step == "Right" ? " right" : " down";
+      WriteFile(dir + "/pair.keys", script + " enter");
+      Headless(dir, {"--keys=pair.keys", "--sound-log=pair.log"});
+      // The tune of a pair opens at 500 Hz, a pitch no step or card makes.
+      if (ReadFile(dir + "/pair.log").find(" 500\n") != std::string::npos) return steps;
+    }
+    return {};
+  }
+
+  static std::size_t KeysIn(const std::string& script) {
+    std::string error;
+    const std::optional<platform::KeyScript> parsed = platform::ParseKeyScript(script, error);
+    return parsed ? parsed->keys.size() : 0;
+  }
+
+  // Waits until the recording holds this many keys.
+  bool RecordingHolds(const std::string& path, std::size_t keys) {
+    return PollUntil([&] { return KeysIn(ReadFile(path)) >= keys; }, kPlayersKeyTimeoutMs);
+  }
+
+  // The screen a headless replay of the recording so far ends on, waiting for the next key.
+  RgbImage ReplayedSoFar(const std::string& recording, const std::string& name) {
+    const std::string dir = GameFolder(name, kEarlierScores);
+    WriteFile(dir + "/replay.keys", ReadFile(recording));
+    EXPECT_EQ(Headless(dir, {"--keys=replay.keys", "--screenshot=shot.png"}), 3) << name;
+    return desktop::ReadScreenshot(dir + "/shot.png");
+  }
+};
+
+TEST_F(RecordedGame, TheWindowShowsTheHeadlessPicturesAndItsRecordingReplaysTheGame) {
+  const std::string probe = GameFolder("probe");
+  const std::optional<std::uint32_t> start = StableStart(probe);
+  ASSERT_TRUE(start) << "no time of day with a steady deal";
+  const std::vector<std::string> steps = PairedCard(probe, *start);
+  ASSERT_FALSE(steps.empty()) << "no card pairs with the first";
+
+  // The difficulty comes from a script; the rest is pressed and typed in the window.
+  const std::string window = GameFolder("window", kEarlierScores);
+  WriteFile(window + "/start.keys", TimeOfDay(*start) + " \"1\" enter");
+  const std::string board = GameFolder("board");
+  WriteFile(board + "/start.keys", ReadFile(window + "/start.keys"));
+  ASSERT_EQ(Headless(board, {"--keys=start.keys", "--screenshot=board.png"}), 3);
+
+  const auto game =
+      StartWindow(window, {"--keys=start.keys", "--record=game.keys", "--square-pixels",
+                           "--scale=1", "--mute", "--screenshot=final.png"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "the window never appeared";
+  const RgbImage dealt = desktop::ReadScreenshot(board + "/board.png");
+  EXPECT_EQ(
+      Difference(CaptureUntil(id, [&](const RgbImage& shown) { return shown == dealt; }), dealt),
+      "")
+      << "the dealt board as the headless run shows it";
+
+  // Turn the first card and its pair, then give up: the table of best scores awaits a key.
+  std::vector<std::string> keys = {"Return"};
+  keys.insert(keys.end(), steps.begin(), steps.end());
+  keys.insert(keys.end(), {"Return", "Escape"});
+  PressKeys(id, keys);
+  ASSERT_TRUE(RecordingHolds(window + "/game.keys", 2 + keys.size()));
+  const RgbImage table = ReplayedSoFar(window + "/game.keys", "table");
+  EXPECT_EQ(
+      Difference(CaptureUntil(id, [&](const RgbImage& shown) { return shown == table; }), table),
+      "")
+      << "the table of best scores";
+  // Any key ends the game: one typed as text.
+  TypeText(id, "ñ");
+  ASSERT_EQ(game->Wait(kPlayersKeyTimeoutMs), 0) << ReadFile(window + "/window-output.txt");
+  std::string error;
+  const auto recorded = platform::ParseKeyScript(ReadFile(window + "/game.keys"), error);
+  ASSERT_TRUE(recorded) << error;
+  EXPECT_EQ(recorded->timeOfDay, start);
+  EXPECT_EQ(recorded->keys.back().key.code, 0xA4) << "ñ in code page 437";
+
+  const std::string replay = GameFolder("replay", kEarlierScores);
+  WriteFile(replay + "/game.keys", ReadFile(window + "/game.keys"));
+  ASSERT_EQ(Headless(replay, {"--keys=game.keys", "--screenshot=final.png"}), 0);
+  EXPECT_EQ(ReadFile(replay + "/result.dat"), ReadFile(window + "/result.dat"));
+  EXPECT_EQ(Difference(desktop::ReadScreenshot(replay + "/final.png"),
+                       desktop::ReadScreenshot(window + "/final.png")),
+            "");
+}
+
+}  // namespace
