@@ -21,6 +21,7 @@
 #include "platform/screen_internal.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/speaker_timeline.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace {
 
@@ -83,6 +84,26 @@ void OnInterrupt(int) {
   _exit(kExitInterrupted);
 }
 
+// A window when there is a display, else the terminal when standard input and output are one;
+// --window and --terminal choose for themselves.
+std::unique_ptr<Backend> OpenLiveBackend(const Options& options, std::uint32_t& startTime,
+                                         std::string& error) {
+  if (!options.terminal) {
+    const sdl::WindowRunOptions windowOptions{options.fullscreen, options.scale,
+                                              options.squarePixels, options.mute};
+    std::unique_ptr<Backend> window = sdl::OpenWindowBackend(windowOptions, startTime, error);
+    if (window || options.window) return window;
+    if (!terminal::TerminalAvailable()) {
+      error = "found no display for a window, and standard input and output are no terminal";
+      return nullptr;
+    }
+  }
+  terminal::TerminalRunOptions terminalOptions;
+  terminalOptions.graphics = terminal::ParseGraphicsMode(options.terminalGraphics);
+  terminalOptions.mute = options.mute;
+  return terminal::OpenTerminalBackend(terminalOptions, startTime, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,32 +125,32 @@ int main(int argc, char** argv) {
   if (options->timeOfDay) startTime = ParseTimeOfDay(*options->timeOfDay);
 
   static HeadlessBackend headless;
-  std::unique_ptr<Backend> window;
+  std::unique_ptr<Backend> live;
   if (!options->headless) {
-    const sdl::WindowRunOptions windowOptions{options->fullscreen, options->scale,
-                                              options->squarePixels, options->mute};
-    // A window run starts at the real time of day unless told otherwise.
-    std::uint32_t windowStart = 0;
-    window = sdl::OpenWindowBackend(windowOptions, windowStart, error);
-    if (!window) {
+    // A live run starts at the real time of day unless told otherwise.
+    std::uint32_t liveStart = 0;
+    live = OpenLiveBackend(*options, liveStart, error);
+    if (!live) {
       std::fprintf(stderr,
                    "tolimoza: %s; play headless with tolimoza --headless --keys=FILE "
                    "(see tolimoza --help)\n",
                    error.c_str());
       return kExitUsage;
     }
-    if (!startTime) startTime = windowStart;
+    if (!startTime) startTime = liveStart;
   }
-  Backend& backend = window ? *window : headless;
+  Backend& backend = live ? *live : headless;
   if (startTime) SetStartTimeOfDay(*startTime);
   UseKeyScript(std::move(script));
   UseBackend(&backend);
   RegisterOutputs(*options, backend);
   if (!options->recordFile.empty() &&
       !StartRecording(options->recordFile, startTime.value_or(0), error)) {
+    backend.Shutdown();
     Usage(error);
   }
-  // A window hears Ctrl-C through SDL, which ends the run through EndProgram.
+  // A window hears Ctrl-C through SDL, and a terminal in raw mode as a key; both end the run
+  // through EndProgram.
   if (options->headless) std::signal(SIGINT, OnInterrupt);
 
   tolimoza::MainSequence();

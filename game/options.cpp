@@ -4,12 +4,18 @@
 #include <string_view>
 
 #include "platform/keyscript.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace tolimoza_main {
 
 const char* const kUsage =
     "usage: tolimoza [options]\n"
-    "  (none)                      play in a window when a display is available\n"
+    "  (none)                      play in a window when a display is available, else in\n"
+    "                              the terminal\n"
+    "  --window                    play in a window\n"
+    "  --terminal                  play in the terminal, even with a display\n"
+    "  --terminal-graphics=MODE    the terminal's pictures: symbols, sixel or kitty (default:\n"
+    "                              symbols, unless the terminal is known to show pixels)\n"
     "  --headless                  no window and no sound device; virtual clock; needs --keys\n"
     "  --keys=FILE                 take keystrokes from a key script instead of the keyboard\n"
     "  --time-of-day=HH:MM:SS.hh   the clock's time of day at start (headless: 00:00:00.00)\n"
@@ -31,13 +37,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
   } valued[] = {
       {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
       {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
-      {"--record", &options.recordFile},
+      {"--record", &options.recordFile},      {"--terminal-graphics", &options.terminalGraphics},
   };
   const struct {
     std::string_view name;
     bool* flag;
   } flags[] = {
       {"--headless", &options.headless},
+      {"--window", &options.window},
+      {"--terminal", &options.terminal},
       {"--fullscreen", &options.fullscreen},
       {"--square-pixels", &options.squarePixels},
       {"--mute", &options.mute},
@@ -88,6 +96,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       error = "unknown option '" + argument + "'";
       return std::nullopt;
     }
+  }
+  if (options.headless + options.window + options.terminal > 1) {
+    error = "choose one of --headless, --window and --terminal";
+    return std::nullopt;
+  }
+  if (!options.terminalGraphics.empty() &&
+      !platform::terminal::ParseGraphicsMode(options.terminalGraphics)) {
+    error =
+        "--terminal-graphics needs symbols, sixel or kitty, not '" + options.terminalGraphics + "'";
+    return std::nullopt;
   }
   if (options.headless && options.keysFile.empty() && !options.help && !options.version) {
     error = "--headless needs --keys=FILE: there is no keyboard without a window";

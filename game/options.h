@@ -15,6 +15,10 @@ struct Options {
   std::string soundLogFile;
   std::string textDumpFile;
   std::string recordFile;
+  // Where to play: a window, else the terminal, unless one is chosen.
+  bool window = false;
+  bool terminal = false;
+  std::string terminalGraphics;  // symbols, sixel or kitty; empty: what the terminal says
   // The window and its sound.
   bool fullscreen = false;
   int scale = 0;  // 0: the largest that fits the desktop

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
-#include "platform/font.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/run.h"
@@ -22,9 +22,6 @@ namespace {
 
 // The cursor blinks as the PC's display adapter blinked it: every 8 frames of its 60 Hz.
 constexpr std::int64_t kBlinkUs = 133'333;
-// It underlines the cell on two of its 14 pixel rows.
-constexpr int kCursorTopRow = 11;
-constexpr int kCursorRows = 2;
 // SDL's event wait counts whole milliseconds: the last stretch of a wait is a plain sleep.
 constexpr std::int64_t kEventWaitMarginUs = 1000;
 constexpr std::int64_t kShortestEventWaitUs = 2000;
@@ -38,14 +35,6 @@ std::uint32_t LocalTimeOfDayNow() {
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   return static_cast<std::uint32_t>(
       ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
-}
-
-void DrawCursor(Raster& picture, const Console& console) {
-  const int left = (console.column - 1) * kGlyphWidth;
-  const int top = (console.row - 1) * kGlyphHeight + kCursorTopRow;
-  for (int y = top; y < top + kCursorRows; ++y) {
-    std::fill_n(&picture[y * kScreenWidth + left], kGlyphWidth, console.colour & 0x0F);
-  }
 }
 
 }  // namespace
@@ -127,10 +116,6 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     window_.OnWindowEvent(event.window);
     return;
   }
-  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-    window_.OnDeviceReset();
-    return;
-  }
   const TranslatedEvent translated = TranslateEvent(event);
   switch (translated.action) {
     case EventAction::Keys: {
@@ -193,12 +178,21 @@ std::int64_t SdlBackend::NextFrameUs(std::int64_t nowUs) const {
 }
 
 void SdlBackend::ShowFrame(std::int64_t nowUs) {
-  RenderScreen(picture_);
+  const Screen& screen = TheScreen();
+  if (!shownAny_ || screen.revision != shownRevision_) {
+    RenderScreen(picture_);
+    window_.SetPicture(picture_, CurrentPalette());
+    shownRevision_ = screen.revision;
+    shownAny_ = true;
+  }
   shownCursor_ = CursorShown(nowUs);
-  if (shownCursor_) DrawCursor(picture_, TheScreen().console);
-  window_.Show(picture_, CurrentPalette());
-  shownRevision_ = TheScreen().revision;
-  shownAny_ = true;
+  std::optional<TextCursor> cursor;
+  if (shownCursor_) {
+    const Console& console = screen.console;
+    cursor = TextCursor{console.column, console.row, CurrentPalette()[console.colour & 0x0F]};
+  }
+  window_.SetCursor(cursor);
+  window_.Present();
   lastFrameUs_ = nowUs;
   lastFrameCostUs_ = NowUs() - nowUs;
 }

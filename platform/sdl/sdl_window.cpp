@@ -1,15 +1,21 @@
-// The window, its renderer and the two textures of the sharp scaling. Presenting never waits for
-// the display's vertical retrace, so that showing a frame never holds the game up.
+// The window and the surfaces of the sharp scaling, drawn on the CPU into the window's own
+// surface: SDL then copies to the screen only what changed, so that a blinking cursor costs next
+// to nothing, and presenting never waits for the display's vertical retrace.
 #include "platform/sdl/sdl_window.h"
 
-#include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "platform/font.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
 constexpr int kUsPerSecond = 1'000'000;
+// The underline covers two of the cell's 14 pixel rows, as the PC's cursor did.
+constexpr int kCursorTopRow = 11;
+constexpr int kCursorRows = 2;
 
 Size DesktopSize() {
   SDL_Rect usable{};
@@ -17,8 +23,14 @@ Size DesktopSize() {
   return {usable.w, usable.h};
 }
 
-SDL_Rect ToSdl(const Rect& rect) {
-  return {rect.x, rect.y, rect.width, rect.height};
+// A surface of this size in the window surface's pixel format, or the one given if it already is.
+SDL_Surface* Fit(SDL_Surface* surface, int width, int height, Uint32 format) {
+  if (surface != nullptr && surface->w == width && surface->h == height &&
+      surface->format->format == format) {
+    return surface;
+  }
+  SDL_FreeSurface(surface);
+  return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
 }
 
 }  // namespace
@@ -28,81 +40,107 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   const Size size = FirstWindowSize(options.aspect, options.scale, DesktopSize());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // On X11 the window's own shared-memory image takes just the changed rectangles to the
+  // screen; the default, a texture through the GPU, redraws the whole window every time.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   window_ = SDL_CreateWindow("tolimoza", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, flags);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !CreateTextures()) {
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr) {
     error = SDL_GetError();
     Close();
     return false;
   }
-  return true;
+  picture_ = Fit(nullptr, kScreenWidth, kScreenHeight, surface->format->format);
+  return picture_ != nullptr;
 }
 
 void SdlWindow::Close() {
-  DestroyTextures();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  FreeSurfaces();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
   window_ = nullptr;
 }
 
-bool SdlWindow::CreateTextures() {
-  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (picture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  return true;
-}
-
-void SdlWindow::DestroyTextures() {
-  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  sharp_ = nullptr;
-  picture_ = nullptr;
-  sharpSize_ = {};
-}
-
-void SdlWindow::Show(const Raster& picture, const Palette& palette) {
-  std::array<std::uint32_t, 16> argb{};
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    argb[i] = 0xFF000000u | palette[i].red << 16 | palette[i].green << 8 | palette[i].blue;
+void SdlWindow::FreeSurfaces() {
+  for (SDL_Surface** surface : {&picture_, &sharp_, &frame_}) {
+    SDL_FreeSurface(*surface);
+    *surface = nullptr;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
+}
+
+void SdlWindow::SetPicture(const Raster& picture, const Palette& palette) {
+  Uint32 pixel[16];
+  for (int i = 0; i < 16; ++i) {
+    pixel[i] = SDL_MapRGB(picture_->format, palette[i].red, palette[i].green, palette[i].blue);
+  }
   for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[picture[y * kScreenWidth + x] & 0x0F];
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(picture_->pixels) +
+                                          y * picture_->pitch);
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = pixel[picture[y * kScreenWidth + x] & 0x0F];
   }
-  SDL_UnlockTexture(picture_);
+  pictureChanged_ = true;
+}
 
-  Size output;
-  SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-  const Rect frame = FrameIn(output, aspect_);
+bool SdlWindow::Compose(SDL_Surface* window, const Rect& frame) {
+  const Uint32 format = window->format->format;
+  frame_ = Fit(frame_, frame.width, frame.height, format);
+  if (frame_ == nullptr) return false;
   const Size step = SharpStep({frame.width, frame.height});
-  SDL_Texture* source = picture_;
   // At a whole multiple the nearest-neighbour copy is already the frame.
-  if (step != Size{frame.width, frame.height}) {
-    if (step != sharpSize_) {
-      if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 step.width, step.height);
-      sharpSize_ = sharp_ != nullptr ? step : Size{};
-      if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-    }
-    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      source = sharp_;
-    }
+  if (step == Size{frame.width, frame.height})
+    return SDL_SoftStretch(picture_, nullptr, frame_, nullptr) == 0;
+  sharp_ = Fit(sharp_, step.width, step.height, format);
+  return sharp_ != nullptr && SDL_SoftStretch(picture_, nullptr, sharp_, nullptr) == 0 &&
+         SDL_SoftStretchLinear(sharp_, nullptr, frame_, nullptr) == 0;
+}
+
+SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
+  const auto across = [&](int x) { return frameRect_.x + x * frameRect_.width / kScreenWidth; };
+  const auto down = [&](int y) { return frameRect_.y + y * frameRect_.height / kScreenHeight; };
+  const int left = (cursor.column - 1) * kGlyphWidth;
+  const int top = (cursor.row - 1) * kGlyphHeight + kCursorTopRow;
+  const int x = across(left);
+  const int y = down(top);
+  return {x, y, across(left + kGlyphWidth) - x, down(top + kCursorRows) - y};
+}
+
+void SdlWindow::Present() {
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window == nullptr || picture_ == nullptr) return;
+  const Rect frame = FrameIn({window->w, window->h}, aspect_);
+  const bool whole = pictureChanged_ || needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
+  if (!whole && cursor_ == shownCursor_) return;
+  SDL_Rect changed[2];
+  int changes = 0;
+  if (whole) {
+    frameRect_ = frame;
+    if (!Compose(window, frame)) return;
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_Rect at{frame.x, frame.y, frame.width, frame.height};
+    SDL_BlitSurface(frame_, nullptr, window, &at);
+  } else if (shownCursor_) {
+    // Put back what the cursor covered.
+    SDL_Rect box = CursorBox(*shownCursor_);
+    SDL_Rect from{box.x - frame.x, box.y - frame.y, box.w, box.h};
+    SDL_BlitSurface(frame_, &from, window, &box);
+    changed[changes++] = box;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect destination = ToSdl(frame);
-  SDL_RenderCopy(renderer_, source, nullptr, &destination);
-  SDL_RenderPresent(renderer_);
+  if (cursor_) {
+    SDL_Rect box = CursorBox(*cursor_);
+    const Rgb& rgb = cursor_->colour;
+    SDL_FillRect(window, &box, SDL_MapRGB(window->format, rgb.red, rgb.green, rgb.blue));
+    changed[changes++] = box;
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, changed, changes);
+  }
+  shownCursor_ = cursor_;
+  pictureChanged_ = false;
   needsRedraw_ = false;
 }
 
@@ -125,20 +163,12 @@ void SdlWindow::OnWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void SdlWindow::OnDeviceReset() {
-  DestroyTextures();
-  CreateTextures();
-  needsRedraw_ = true;
-}
-
 int SdlWindow::FrameUs() const {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  const int hz =
-      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-          ? mode.refresh_rate
-          : kDefaultRefreshHz;
-  return kUsPerSecond / hz;
+  const bool known =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  return kUsPerSecond / (known ? mode.refresh_rate : kDefaultRefreshHz);
 }
 
 }  // namespace platform::sdl

@@ -1,0 +1,45 @@
+// A terminal's screen as `tmux capture-pane -e -p` prints it, read back into cells: the
+// character in each and its colours, as the SGR codes before it set them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terminal_testing {
+
+// A colour as SGR gives it: the terminal's default, one of the 16 (or 256) pens, or RGB.
+struct CellColour {
+  enum class Kind { Default, Pen, Rgb };
+  Kind kind = Kind::Default;
+  std::uint32_t value = 0;  // the pen, or 0xRRGGBB
+  bool operator==(const CellColour&) const = default;
+};
+
+struct CapturedCell {
+  char32_t ch = U' ';
+  CellColour foreground;
+  CellColour background;
+};
+
+class CapturedScreen {
+ public:
+  explicit CapturedScreen(std::string_view capture);
+
+  int Rows() const { return static_cast<int>(rows_.size()); }
+  // Cells counted from 1; a cell beyond what was captured is a blank in default colours.
+  const CapturedCell& At(int row, int column) const;
+  // length characters from (row, column) on, as UTF-8.
+  std::string Text(int row, int column, int length) const;
+  // How many cells show this colour in front or behind.
+  int CountColour(const CellColour& colour) const;
+
+ private:
+  std::vector<std::vector<CapturedCell>> rows_;
+};
+
+CellColour Pen(std::uint32_t pen);
+CellColour Rgb(std::uint32_t rgb);
+
+}  // namespace terminal_testing
