@@ -1,5 +1,6 @@
 // The program's entry in a browser: the stored files mounted on the working folder, the clock
 // set to the time of day, the browser backend, and the game's main sequence run once.
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ namespace {
 
 // Where "result.dat" lives: a folder whose files the browser keeps between visits.
 constexpr const char* kSaveFolder = "/tolimoza";
+// Emscripten starts a program with every permission masked, so that a new file could not be
+// opened again; a POSIX login's usual mask lets its owner read and write it.
+constexpr mode_t kUsualUmask = 022;
 
 std::uint32_t LocalTimeOfDayHundredths() {
   timespec now{};
@@ -29,6 +33,7 @@ std::uint32_t LocalTimeOfDayHundredths() {
 
 int main() {
   using namespace platform;
+  umask(kUsualUmask);
   tolimoza_web_mount_saves(kSaveFolder);
   if (chdir(kSaveFolder) != 0) return kExitFileError;
 

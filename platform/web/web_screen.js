@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     cursorLines: 2,
     blinkMs: 1000 * 8 / 60,
     frame: null,
+    frameContext: null,
     canvas: null,
     cursor: null,
     cursorShown: false,
@@ -23,6 +24,8 @@ mergeInto(LibraryManager.library, {
       screen.frame = document.createElement('canvas');
       screen.frame.width = screen.width;
       screen.frame.height = screen.height;
+      // Written whole for every frame, and read back by tests: best kept in memory.
+      screen.frameContext = screen.frame.getContext('2d', { willReadFrequently: true });
       screen.canvas = Module['canvas'] || document.getElementById('screen');
       Module['frameCanvas'] = screen.frame;
       window.addEventListener('resize', screen.fit);
@@ -83,7 +86,7 @@ mergeInto(LibraryManager.library, {
     var screen = TolimozaScreen;
     if (!screen.frame) screen.setUp();
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4);
-    screen.frame.getContext('2d').putImageData(new ImageData(pixels, screen.width), 0, 0);
+    screen.frameContext.putImageData(new ImageData(pixels, screen.width), 0, 0);
     var colour = '#' + (cursorRgb >>> 0).toString(16).padStart(6, '0');
     screen.showCursor(cursorRow > 0 ? { column: cursorColumn, row: cursorRow, colour: colour }
                                     : null);

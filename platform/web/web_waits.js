@@ -37,7 +37,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tolimoza_web_wait__deps: ['$TolimozaWaits'],
+  tolimoza_web_wait__deps: ['$TolimozaWaits', '$callUserCallback'],
   tolimoza_web_wait: function(timeoutMs, untilKey) {
     var waits = TolimozaWaits;
     // The program calls in here once more when it resumes: only what is in handleSleep's
@@ -52,7 +52,8 @@ mergeInto(LibraryManager.library, {
       }).then(function() {
         clearTimeout(timer);
         waits.keyArrived = null;
-        wakeUp();
+        // The program may end before it waits again: emscripten's handler takes its exit.
+        callUserCallback(wakeUp);
       });
     });
   },

@@ -1,0 +1,201 @@
+// The game played in headless Chromium through its web page, as a player would: the title screen,
+// the board and its cursor, a pair found with its tune, a game lost with a name entered, and the
+// table of best scores read back after the page is loaded again.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { openBrowser, servePage } from './browser.mjs';
+import { pcPitch, pictureOf, pixelAt, readCells, Rgb } from './screen.mjs';
+
+const kBoardLeft = 200;
+const kBoardTop = 60;
+const kCellWidth = 32;
+const kCellHeight = 25;
+const kLevel0Moves = 110;
+const kPairTuneHz = [500, 1000, 1500, 2000, 2500, 3000];
+const kPairTuneStepMs = 50;
+const kTurnBeepHz = 220;
+
+// Every change of the page's square wave and of its gate, as the backend scheduled them.
+function recordSound() {
+  window.soundCalls = [];
+  const wrap = (param, kind, method) => {
+    const original = param[method].bind(param);
+    param[method] = (value, at, ...rest) => {
+      window.soundCalls.push({ kind, value, at });
+      return original(value, at, ...rest);
+    };
+  };
+  const { createOscillator, createGain } = BaseAudioContext.prototype;
+  BaseAudioContext.prototype.createOscillator = function () {
+    const oscillator = createOscillator.call(this);
+    wrap(oscillator.frequency, 'hz', 'setValueAtTime');
+    return oscillator;
+  };
+  BaseAudioContext.prototype.createGain = function () {
+    const gain = createGain.call(this);
+    wrap(gain.gain, 'gain', 'setTargetAtTime');
+    return gain;
+  };
+}
+
+// The bytes of a file in the save folder as IndexedDB holds them, as text.
+const kSavedTable = { database: '/tolimoza', key: '/tolimoza/result.dat' };
+function storedFile({ database, key }) {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open(database);
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      reading.onerror = () => reject(reading.error);
+      reading.onsuccess = () => {
+        const contents = reading.result?.contents;
+        resolve(contents ? String.fromCharCode(...contents) : null);
+      };
+    };
+  });
+}
+
+// The cursor's rectangle is the ring of pixels just inside a cell's grid lines.
+function cursorPixel(column, row) {
+  return [kBoardLeft + kCellWidth * column + 1, kBoardTop + kCellHeight * row + 1];
+}
+// Where the fills start: cyan on a face-down card, black on a face-up one.
+function seedPixel(column, row) {
+  return [kBoardLeft + kCellWidth * column + 3, kBoardTop + kCellHeight * row + 3];
+}
+// A cell without its cursor ring.
+function cellInside(column, row) {
+  return [kBoardLeft + kCellWidth * column + 2, kBoardTop + kCellHeight * row + 2, kCellWidth - 3,
+          kCellHeight - 3];
+}
+// Rows 19 to 21 of the table of best scores, from its column 27 to the frame.
+const kTableRows = [26 * 8, 18 * 14, 600 - 26 * 8, 3 * 14];
+
+test('the game in a browser', { timeout: 180_000 }, async (t) => {
+  const server = await servePage();
+  const browser = await openBrowser();
+  t.after(async () => {
+    await browser.close();
+    server.stop();
+  });
+  const errors = [];
+  await browser.context.addInitScript(recordSound);
+  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+  page.on('pageerror', (error) => errors.push(error.message));
+  // What the game prints (a file service's failure, say) shows in the test's output.
+  page.on('console', (message) => console.log(`page: ${message.text()}`));
+
+  const keyWaits = () => page.evaluate(() => window.Module.keyWaits ?? 0);
+  // The game empties the type-ahead queue before it reads a key, as it did on the PC, so each
+  // key is pressed once the game waits for it, and is done when the game waits again.
+  async function press(key) {
+    const before = await keyWaits();
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.Module.keyWaits > n || window.Module.ended, before);
+  }
+  async function load() {
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.Module.keyWaits >= 1);
+  }
+  const soundCalls = () => page.evaluate(() => window.soundCalls);
+  let tableShown = null;
+
+  await t.test('the title screen shows its lines of ▓ in light green', async () => {
+    await load();
+    // Rows 7 and 11: three blanks from column 10, then 57 cells of ▓.
+    for (const row of [7, 11]) {
+      const cells = await readCells(page, row, 10, 60);
+      assert.ok(cells.slice(0, 3).every((cell) => cell.lit === 0), `row ${row} starts blank`);
+      const shade = cells[3];
+      assert.ok(shade.lit > 0.5 * shade.count && shade.lit < 0.9 * shade.count,
+                `row ${row}: a dark shade lights most of its cell, not all`);
+      assert.deepEqual(shade.colours, [Rgb.black, Rgb.lightGreen]);
+      assert.ok(cells.slice(3).every((cell) => cell.pixels === shade.pixels), `row ${row}: all ▓`);
+    }
+  });
+
+  await t.test('the answer 0 and Enter start a game on a face-down board', async () => {
+    await press('0');
+    await press('Enter');
+    assert.deepEqual(await pixelAt(page, ...cursorPixel(0, 0)), Rgb.lightGreen);
+    for (let column = 0; column < 6; ++column) {
+      for (let row = 0; row < 6; ++row) {
+        assert.deepEqual(await pixelAt(page, ...seedPixel(column, row)), Rgb.cyan,
+                         `cell ${column},${row} face down`);
+      }
+    }
+  });
+
+  await t.test('Enter turns a card and the arrow keys move the cursor', async () => {
+    await press('Enter');
+    assert.notDeepEqual(await pixelAt(page, ...seedPixel(0, 0)), Rgb.cyan);
+    await press('ArrowDown');
+    assert.notDeepEqual(await pixelAt(page, ...cursorPixel(0, 0)), Rgb.lightGreen);
+    assert.deepEqual(await pixelAt(page, ...cursorPixel(0, 1)), Rgb.lightGreen);
+    await press('ArrowRight');
+    assert.deepEqual(await pixelAt(page, ...cursorPixel(1, 1)), Rgb.lightGreen);
+    assert.notDeepEqual(await pixelAt(page, ...cursorPixel(0, 1)), Rgb.lightGreen);
+    await press('ArrowLeft');
+    assert.deepEqual(await pixelAt(page, ...cursorPixel(0, 1)), Rgb.lightGreen);
+  });
+
+  await t.test('the second card of a column is its pair: both show it, and tune 2 plays',
+               async () => {
+    // The clock's reading stands still while a level-0 deal is made, so every column holds
+    // its pairs in rows 0-1, 2-3 and 4-5.
+    const soundBefore = (await soundCalls()).length;
+    await press('Enter');
+    const top = await pictureOf(page, ...cellInside(0, 0));
+    const second = await pictureOf(page, ...cellInside(0, 1));
+    assert.ok(top.colours.length > 1, 'a picture is drawn');
+    assert.ok(second.pixels === top.pixels, 'the same picture');
+
+    const calls = (await soundCalls()).slice(soundBefore);
+    const tones = calls.filter((call) => call.kind === 'hz');
+    assert.deepEqual(tones.map((tone) => tone.value),
+                     [kTurnBeepHz, ...kPairTuneHz].map(pcPitch));
+    const times = calls.map((call) => call.at);
+    assert.deepEqual(times, [...times].sort((a, b) => a - b), 'scheduled in order');
+    // The tune's six steps, from its first tone to the silence after its last.
+    const first = tones[1].at;
+    const silence = calls.find((call) => call.kind === 'gain' && call.value === 0 && call.at > first);
+    const lengthMs = (silence.at - first) * 1000;
+    const expectedMs = kPairTuneHz.length * kPairTuneStepMs;
+    assert.ok(Math.abs(lengthMs - expectedMs) < 50, `tune 2 lasts ${lengthMs} ms`);
+  });
+
+  await t.test('a game lost with one pair asks for a name and keeps it in the table',
+               async () => {
+    // Down, Right and Left so far; the rest of the moves go right and left, from column 0.
+    for (let move = 3; move < kLevel0Moves; ++move) {
+      await press(move % 2 === 1 ? 'ArrowRight' : 'ArrowLeft');
+    }
+    for (const key of ['A', 'N', 'A', 'Enter']) await press(key);
+    tableShown = await pictureOf(page, ...kTableRows);
+    await page.waitForFunction(() => window.Module.saving === false);
+    // The table as the game writes it, kept in the browser's IndexedDB.
+    const stored = await page.evaluate(storedFile, kSavedTable);
+    assert.equal(stored, `1 ANA\r\n0 \r\n0 \r\n\x1a`);
+    await press('x');
+    assert.ok(await page.evaluate(() => window.Module.ended), 'a key ends the program');
+  });
+
+  await t.test('after a reload, Escape shows the table as it was saved', async () => {
+    await load();
+    await press('0');
+    await press('Enter');
+    await press('Escape');
+    const table = await pictureOf(page, ...kTableRows);
+    assert.ok(table.pixels === tableShown.pixels, 'the table as it was shown before');
+    // The new entry heads it: the row with the name differs from an empty row below it.
+    const [x, y, width] = kTableRows;
+    const entry = await pictureOf(page, x, y, width, 14);
+    const empty = await pictureOf(page, x, y + 14, width, 14);
+    assert.ok(entry.pixels !== empty.pixels, 'the first entry is not empty');
+  });
+
+  await t.test('the page raised no errors', () => {
+    assert.deepEqual(errors, []);
+  });
+});
