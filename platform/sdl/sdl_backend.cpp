@@ -1,7 +1,7 @@
 // The window backend's waits: events are handled, typed keys delivered and frames shown until the
 // wake time, sleeping in SDL's event wait in between. A frame is shown when the screen has
-// changed, at most once a display frame, and never when it would make the wait end late, so that
-// showing the screen never holds up Delay.
+// changed, at most once a display frame, and only when it ends before the wake time or the
+// picture would otherwise go stale, so that showing the screen never holds up Delay.
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>

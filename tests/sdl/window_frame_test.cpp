@@ -1,5 +1,6 @@
-// The window's frame and its ways out: by default the picture fills a 4 : 3 frame letterboxed in
-// a window of any shape; Ctrl-C ends the game; without a display the game says how to play.
+// The window's frame and its own keys: by default the picture fills a 4 : 3 frame letterboxed in
+// a window of any shape; the fullscreen keys never reach the game and Ctrl-C ends it; without a
+// display the game says how to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyscript.h"
 #include "window_run.h"
 
 namespace {
@@ -54,7 +56,8 @@ TEST_F(WindowFrame, TheDefaultPictureFillsA4By3FrameLetterboxedInAnyWindow) {
   const std::string dir = GameFolder("frame");
   WriteFile(dir + "/start.keys", "\"1\" enter");
   // No sound device at all: the game plays on silent, after one line that says so.
-  const auto game = StartWindow(dir, {"--keys=start.keys", "--scale=1"}, {"SDL_AUDIODRIVER=none"});
+  const auto game = StartWindow(dir, {"--keys=start.keys", "--scale=1", "--record=frame.keys"},
+                                {"SDL_AUDIODRIVER=none"});
   const std::string id = FindWindow();
   ASSERT_FALSE(id.empty()) << "the window never appeared";
   const RgbImage first = Capture(id);
@@ -77,8 +80,15 @@ TEST_F(WindowFrame, TheDefaultPictureFillsA4By3FrameLetterboxedInAnyWindow) {
         << " at " << box.left << ", " << box.top;
   }
 
+  // Fullscreen and back (without a window manager the window keeps its size): the game never
+  // sees these keys, and Ctrl-C ends it at once.
+  PressKeys(id, {"F11", "F11", "alt+Return", "alt+KP_Enter"});
   PressKeys(id, {"ctrl+c"});
   EXPECT_EQ(game->Wait(10'000), 130);
+  std::string error;
+  const auto recorded = platform::ParseKeyScript(ReadFile(dir + "/frame.keys"), error);
+  ASSERT_TRUE(recorded) << error;
+  EXPECT_EQ(recorded->keys.size(), 2u) << "only the script's keys reached the game";
   const std::string output = ReadFile(dir + "/window-output.txt");
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_EQ(output.rfind("tolimoza: no sound", 0), 0u) << output;
