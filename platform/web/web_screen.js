@@ -51,25 +51,33 @@ mergeInto(LibraryManager.library, {
       screen.draw();
     },
 
-    draw: function() {
+    // The frame, or only the part of it from (x, y) of that size, and the cursor if it shows.
+    draw: function(x, y, width, height) {
       var screen = TolimozaScreen;
+      if (width === undefined) {
+        x = y = 0;
+        width = screen.width;
+        height = screen.height;
+      }
       var context = screen.canvas.getContext('2d');
+      var across = screen.canvas.width / screen.width;
+      var down = screen.canvas.height / screen.height;
       context.imageSmoothingEnabled = false;
-      context.drawImage(screen.frame, 0, 0, screen.canvas.width, screen.canvas.height);
+      context.drawImage(screen.frame, x, y, width, height, x * across, y * down, width * across,
+                        height * down);
       var cursor = screen.cursor;
       if (cursor && screen.cursorShown) {
-        var across = screen.canvas.width / screen.width;
-        var down = screen.canvas.height / screen.height;
         context.fillStyle = cursor.colour;
-        context.fillRect((cursor.column - 1) * 8 * across,
-                         ((cursor.row - 1) * 14 + screen.cursorTop) * down, 8 * across,
+        context.fillRect(cursor.x * across, (cursor.y + screen.cursorTop) * down, 8 * across,
                          screen.cursorLines * down);
       }
     },
 
+    // Only the cursor's cell changes.
     blink: function() {
-      TolimozaScreen.cursorShown = !TolimozaScreen.cursorShown;
-      TolimozaScreen.draw();
+      var screen = TolimozaScreen;
+      screen.cursorShown = !screen.cursorShown;
+      screen.draw(screen.cursor.x, screen.cursor.y, 8, 14);
     },
 
     showCursor: function(cursor) {
@@ -88,8 +96,8 @@ mergeInto(LibraryManager.library, {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4);
     screen.frameContext.putImageData(new ImageData(pixels, screen.width), 0, 0);
     var colour = '#' + (cursorRgb >>> 0).toString(16).padStart(6, '0');
-    screen.showCursor(cursorRow > 0 ? { column: cursorColumn, row: cursorRow, colour: colour }
-                                    : null);
+    var cursor = { x: (cursorColumn - 1) * 8, y: (cursorRow - 1) * 14, colour: colour };
+    screen.showCursor(cursorRow > 0 ? cursor : null);
     screen.draw();
     if (!screen.firstFrameMs) Module['firstFrameMs'] = screen.firstFrameMs = performance.now();
   },

@@ -24,16 +24,20 @@ function chromiumBinary() {
 export function servePage() {
   return new Promise((resolve, reject) => {
     const server = spawn(join(sourceDir, 'web', 'serve'), ['--no-build', '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
+                         { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
+    let log = '';  // the server's log of requests, shown only if it fails to start
+    server.stderr.on('data', (chunk) => { log += chunk; });
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`web/serve ended with status ${code}`)));
+    server.on('exit', (code) => reject(new Error(`web/serve ended with status ${code}:\n${log}`)));
     server.stdout.on('data', (chunk) => {
       output += chunk;
       const match = /port (\d+)/.exec(output);
       if (match) {
         server.stdout.removeAllListeners('data');
+        server.stderr.removeAllListeners('data');
         server.stdout.resume();
+        server.stderr.resume();
         resolve({ url: `http://127.0.0.1:${match[1]}/`, stop: () => server.kill() });
       }
     });

@@ -1,0 +1,141 @@
+// Measures the web page for docs/web.md, and takes docs/web.png: the sizes of the compiled game,
+// the page's load time over fresh profiles, the intro's length on the page's clock, the CPU the
+// page takes while the game waits for a key, and a screenshot of a game in progress.
+import { execFileSync } from 'node:child_process';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
+import { cpus } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { openBrowser, servePage, sourceDir } from './browser.mjs';
+
+const kLoads = 7;
+const kIdleMs = 3000;
+const siteDir = join(sourceDir, 'build', 'web', 'site');
+const docsDir = join(sourceDir, 'docs');
+// docs/web.md is written by hand; the measurements go between these two lines.
+const kBegin = '<!-- measurements: written by web/measure -->';
+const kEnd = '<!-- end of measurements -->';
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function recordSound() {
+  window.soundCalls = [];
+  const { createGain } = BaseAudioContext.prototype;
+  BaseAudioContext.prototype.createGain = function () {
+    const gain = createGain.call(this);
+    const setTargetAtTime = gain.gain.setTargetAtTime.bind(gain.gain);
+    gain.gain.setTargetAtTime = (value, at, edge) => {
+      window.soundCalls.push({ value, at });
+      return setTargetAtTime(value, at, edge);
+    };
+    return gain;
+  };
+}
+
+async function waitForKey(page, count) {
+  await page.waitForFunction((n) => window.Module.keyWaits >= n, count, { timeout: 60_000 });
+}
+
+// Navigation to the title screen's first frame, and to the game asking for the level.
+async function loadTimes(url) {
+  const firstFrames = [];
+  const prompts = [];
+  for (let load = 0; load < kLoads; ++load) {
+    const browser = await openBrowser();
+    const page = await browser.context.newPage();
+    await page.goto(url);
+    await waitForKey(page, 1);
+    firstFrames.push(await page.evaluate(() => window.Module.firstFrameMs));
+    prompts.push(await page.evaluate(() => performance.now()));
+    await browser.close();
+  }
+  return { firstFrames, prompts };
+}
+
+// The gap between the sound of the title's last beep ending and the first line of the grid:
+// the intro's 500 pauses of a millisecond, with its drawing.
+async function playAndShoot(url) {
+  const browser = await openBrowser();
+  await browser.context.addInitScript(recordSound);
+  const page = await browser.context.newPage();
+  const cdp = await browser.context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'TaskDuration').value;
+  };
+  await page.goto(url);
+  await waitForKey(page, 1);
+  const idleStart = await taskSeconds();
+  await page.waitForTimeout(kIdleMs);
+  const idleTaskMs = (await taskSeconds() - idleStart) * 1000;
+
+  await page.keyboard.press('0');
+  await waitForKey(page, 2);
+  const calls = await page.evaluate(() => window.soundCalls.length);
+  await page.keyboard.press('Enter');
+  await waitForKey(page, 3);
+  const gates = (await page.evaluate(() => window.soundCalls)).slice(calls);
+  const titleBeepsEnd = gates.filter((gate) => gate.value === 0)[1].at;
+  const firstLine = gates.filter((gate) => gate.value !== 0)[2].at;
+  const introMs = (firstLine - titleBeepsEnd) * 1000;
+
+  for (const key of ['Enter', 'ArrowDown', 'Enter', 'ArrowRight', 'Enter']) {
+    const count = await page.evaluate(() => window.Module.keyWaits);
+    await page.keyboard.press(key);
+    await waitForKey(page, count + 1);
+  }
+  await page.screenshot({ path: join(docsDir, 'web.png') });
+  await browser.close();
+  return { idleTaskMs, introMs };
+}
+
+function sizeLine(file) {
+  const bytes = readFileSync(join(siteDir, file));
+  const kib = (n) => (n / 1024).toFixed(1);
+  return `| ${file} | ${statSync(join(siteDir, file)).size} | ${kib(bytes.length)} KiB | ` +
+         `${kib(gzipSync(bytes, { level: 9 }).length)} KiB |`;
+}
+
+const server = await servePage();
+try {
+  const { firstFrames, prompts } = await loadTimes(server.url);
+  const { idleTaskMs, introMs } = await playAndShoot(server.url);
+  const chromium = execFileSync('dpkg-query', ['-W', '-f=${Version}', 'chromium'], { encoding: 'utf8' });
+  const emscripten = execFileSync('dpkg-query', ['-W', '-f=${Version}', 'emscripten'],
+                                  { encoding: 'utf8' });
+  const ms = (values) => `${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)}` +
+                         `–${Math.max(...values).toFixed(0)})`;
+  const table = `Made by \`web/measure\` on ${cpus().length} cores: Chromium ${chromium}, headless;
+Debian's emscripten ${emscripten}; the page served from the same machine.
+
+| file | bytes | size | gzip -9 |
+| --- | --- | --- | --- |
+${sizeLine('tolimoza.wasm')}
+${sizeLine('tolimoza.js')}
+${sizeLine('index.html')}
+
+| from navigation to | median (range) of ${kLoads} loads, each with a fresh profile |
+| --- | --- |
+| the first frame: the game fetched, compiled and started, the stored scores read | ${ms(firstFrames)} |
+| the difficulty prompt, after the title's beeps and pauses (2.35 s of them) | ${ms(prompts)} |
+
+| what | one run |
+| --- | --- |
+| the intro, 500 pauses of 1 ms with the rings: from the title's last beep to the grid's first line | ${introMs.toFixed(0)} ms |
+| the page's CPU time while the game waits for a key (the cursor blinking), over ${kIdleMs / 1000} s | ${idleTaskMs.toFixed(0)} ms |
+`;
+  const docPath = join(docsDir, 'web.md');
+  const doc = readFileSync(docPath, 'utf8');
+  const begin = doc.indexOf(kBegin) + kBegin.length;
+  const finish = doc.indexOf(kEnd);
+  if (begin < kBegin.length || finish < begin) throw new Error(`${docPath} has no ${kBegin}`);
+  writeFileSync(docPath, `${doc.slice(0, begin)}\n${table}\n${doc.slice(finish)}`);
+  console.log(table);
+} finally {
+  server.stop();
+}
