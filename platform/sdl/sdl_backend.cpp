@@ -85,9 +85,15 @@ void SdlBackend::Wait(std::int64_t wakeUs, bool untilKey) {
   for (;;) {
     HandlePendingEvents();
     const std::int64_t nowUs = NowUs();
-    DeliverTypedKeys(nowUs);
-    if (untilKey && !TheKeyQueue().Empty()) return;
-    if (nowUs >= wakeUs) return;
+    const std::int64_t arrivalUs = DeliverTypedKeys(nowUs);
+    if (untilKey && !TheKeyQueue().Empty()) {
+      wokeLateUs_ = arrivalUs >= 0 ? nowUs - arrivalUs : 0;
+      return;
+    }
+    if (nowUs >= wakeUs) {
+      wokeLateUs_ = nowUs - wakeUs;
+      return;
+    }
     std::int64_t frameUs = NextFrameUs(nowUs);
     if (frameUs <= nowUs) {
       // A picture left stale for two display frames is shown even if the wait ends a little
@@ -133,13 +139,17 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void SdlBackend::DeliverTypedKeys(std::int64_t nowUs) {
+std::int64_t SdlBackend::DeliverTypedKeys(std::int64_t nowUs) {
+  std::int64_t lastArrivalUs = -1;
   while (!typed_.empty() && typed_.front().arrivalUs <= nowUs) {
     const TypedKey typed = typed_.front();
     typed_.pop_front();
     // A key typed while the queue is full is dropped, as on the PC.
-    if (TheKeyQueue().Push(typed.key)) RecordArrival(typed.key, typed.arrivalUs);
+    if (!TheKeyQueue().Push(typed.key)) continue;
+    RecordArrival(typed.key, typed.arrivalUs);
+    lastArrivalUs = typed.arrivalUs;
   }
+  return lastArrivalUs;
 }
 
 void SdlBackend::Sleep(std::int64_t untilUs) {

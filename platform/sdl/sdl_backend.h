@@ -27,7 +27,11 @@ class SdlBackend final : public Backend {
   std::int64_t NowUs() override { return clock_.NowUs(); }
   bool VirtualClock() const override { return false; }
   void Wait(std::int64_t wakeUs, bool untilKey) override;
-  void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override { audio_.Change(atUs, hz); }
+  // A change the game makes on waking belongs to the moment it was to wake: taking off how late
+  // it woke keeps a tone's length and a tune's rhythm exact when the system is busy.
+  void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override {
+    audio_.Change(atUs - wokeLateUs_, hz);
+  }
   void Shutdown() override;
 
   // The local time of day at which the clock started, in hundredths of a second since midnight.
@@ -44,7 +48,9 @@ class SdlBackend final : public Backend {
   SdlBackend() = default;
   void HandleEvent(const SDL_Event& event);
   void HandlePendingEvents();
-  void DeliverTypedKeys(std::int64_t nowUs);
+  // Pushes the typed keys that have arrived into the queue; the arrival of the last one pushed,
+  // or -1 when none was.
+  std::int64_t DeliverTypedKeys(std::int64_t nowUs);
   // Sleeps until untilUs, or until an event comes (and is handled).
   void Sleep(std::int64_t untilUs);
 
@@ -60,6 +66,8 @@ class SdlBackend final : public Backend {
   SpeakerAudio audio_{clock_};
   bool open_ = false;
   std::deque<TypedKey> typed_;
+  // How long after its wake time (or its key's arrival) the last wait returned.
+  std::int64_t wokeLateUs_ = 0;
 
   Raster picture_{};
   std::int64_t frameUs_ = 0;
