@@ -1,7 +1,6 @@
-// The browser backend's screen: each frame is put on a 640 x 350 canvas of its own, then drawn
-// onto the page's canvas, which fills a 4 : 3 box. The page's canvas holds the largest whole
-// multiple of the frame that fits (nearest-neighbour, so every pixel keeps its edges); the
-// browser stretches the rest smoothly, or not at all when the box is an exact multiple.
+// The browser backend's screen: a 640 x 350 canvas of its own, drawn onto the page's canvas in a
+// 4 : 3 box as the largest whole multiple of the frame that fits, then stretched smoothly the
+// rest of the way (or not at all when the box is an exact multiple); and the text cursor.
 mergeInto(LibraryManager.library, {
   $TolimozaScreen: {
     width: 640,

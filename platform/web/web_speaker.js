@@ -1,7 +1,6 @@
-// The browser backend's speaker: one square-wave oscillator, gated by a gain, both scheduled on
-// the audio context's clock. Each change is stamped on the run's clock; the two clocks are tied
-// by one offset, so the audio keeps the rhythm the game timed, whatever the timers did. Browsers
-// start audio only from a user's action: the context is made (or resumed) on the first key.
+// The browser backend's speaker: a square-wave oscillator and its gate, scheduled on the audio
+// clock, which one offset ties to the run's clock, so the sound keeps the rhythm the game timed.
+// Browsers start audio only on a user's action: the context is made (or resumed) on a key.
 mergeInto(LibraryManager.library, {
   $TolimozaSpeaker: {
     volume: 0.08,

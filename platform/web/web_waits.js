@@ -1,14 +1,14 @@
-// The browser backend's waits and stored files. The program is suspended (ASYNCIFY) while it
-// waits, so the page stays live: a timer ends a pause, a Promise that the next key resolves ends
-// a wait for a key. The save folder is an IndexedDB file system, read in before the game starts
-// and written out whenever a file in it was created, replaced or deleted.
+// The browser backend's waits and stored files. A waiting program is suspended (ASYNCIFY) and
+// the page stays live: a timer ends a pause, a Promise that the next key resolves a key wait.
+// The save folder is an IndexedDB file system, read in at the start, written out as it changes.
+// Module.keyWaits (how many times the game has waited for a key), Module.saving and
+// Module.ended tell the page's tests, and anyone looking into the page, where the game is.
 mergeInto(LibraryManager.library, {
   $TolimozaWaits: {
     keyArrived: null,  // resolves the wait for a key in progress
     folder: null,      // the save folder's node, whose time stamp changes with its files
     storedStamp: 0,
     storing: false,
-    storeAgain: false,
 
     storeIfChanged: function() {
       var waits = TolimozaWaits;
@@ -18,17 +18,13 @@ mergeInto(LibraryManager.library, {
     // Writes the save folder out to IndexedDB, once more if it changed meanwhile.
     store: function() {
       var waits = TolimozaWaits;
-      if (waits.storing) {
-        waits.storeAgain = true;
-        return;
-      }
+      if (waits.storing) return;
       waits.storing = Module['saving'] = true;
       waits.storedStamp = waits.folder.timestamp;
       FS.syncfs(false, function(error) {
         if (error) err('tolimoza: the scores could not be stored in the browser: ' + error);
         waits.storing = false;
-        if (waits.storeAgain || waits.folder.timestamp !== waits.storedStamp) {
-          waits.storeAgain = false;
+        if (waits.folder.timestamp !== waits.storedStamp) {
           waits.store();
         } else {
           Module['saving'] = false;
@@ -64,7 +60,7 @@ mergeInto(LibraryManager.library, {
     if (TolimozaWaits.keyArrived) TolimozaWaits.keyArrived();
   },
 
-  tolimoza_web_mount_saves__deps: ['$TolimozaWaits', '$FS', '$IDBFS'],
+  tolimoza_web_mount_saves__deps: ['$TolimozaWaits', '$FS', '$IDBFS', '$callUserCallback'],
   tolimoza_web_mount_saves: function(folderName) {
     var path = UTF8ToString(folderName);
     Asyncify.handleSleep(function(wakeUp) {
@@ -74,7 +70,7 @@ mergeInto(LibraryManager.library, {
         if (error) err('tolimoza: the stored scores could not be read: ' + error);
         TolimozaWaits.folder = FS.lookupPath(path).node;
         TolimozaWaits.storedStamp = TolimozaWaits.folder.timestamp;
-        wakeUp();
+        callUserCallback(wakeUp);
       });
     });
   },

@@ -39,6 +39,14 @@ function recordSound() {
   };
 }
 
+// Whether the page kept the browser from acting on each key as well, key by key.
+function recordKeys() {
+  window.keysPrevented = [];
+  window.addEventListener('keydown', (event) => {
+    window.keysPrevented.push([event.key, event.defaultPrevented]);
+  });
+}
+
 // The bytes of a file in the save folder as IndexedDB holds them, as text.
 const kSavedTable = { database: '/tolimoza', key: '/tolimoza/result.dat' };
 function storedFile({ database, key }) {
@@ -81,6 +89,7 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
   });
   const errors = [];
   await browser.context.addInitScript(recordSound);
+  await browser.context.addInitScript(recordKeys);
   const page = browser.context.pages()[0] ?? (await browser.context.newPage());
   page.on('pageerror', (error) => errors.push(error.message));
   // What the game prints (a file service's failure, say) shows in the test's output.
@@ -101,8 +110,21 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
   const soundCalls = () => page.evaluate(() => window.soundCalls);
   let tableShown = null;
 
-  await t.test('the title screen shows its lines of ▓ in light green', async () => {
+  await t.test('the screen fills a 4 : 3 box with whole multiples of its pixels', async () => {
     await load();
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { width: box.width, height: box.height, across: canvas.width / 640,
+               down: canvas.height / 350 };
+    });
+    const size = `${shown.width} x ${shown.height}`;
+    assert.ok(Math.abs(shown.width * 3 - shown.height * 4) <= 4, size);
+    assert.ok(Number.isInteger(shown.across) && Number.isInteger(shown.down) && shown.across >= 1,
+              `the canvas holds ${shown.across} x ${shown.down} times the frame`);
+  });
+
+  await t.test('the title screen shows its lines of ▓ in light green', async () => {
     // Rows 7 and 11: three blanks from column 10, then 57 cells of ▓.
     for (const row of [7, 11]) {
       const cells = await readCells(page, row, 10, 60);
@@ -111,7 +133,8 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
       assert.ok(shade.lit > 0.5 * shade.count && shade.lit < 0.9 * shade.count,
                 `row ${row}: a dark shade lights most of its cell, not all`);
       assert.deepEqual(shade.colours, [Rgb.black, Rgb.lightGreen]);
-      assert.ok(cells.slice(3).every((cell) => cell.pixels === shade.pixels), `row ${row}: all ▓`);
+      const same = cells.slice(3).every((cell) => cell.pixels === shade.pixels);
+      assert.ok(same, `row ${row}: every cell shows ▓`);
     }
   });
 
@@ -138,6 +161,13 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     assert.notDeepEqual(await pixelAt(page, ...cursorPixel(0, 1)), Rgb.lightGreen);
     await press('ArrowLeft');
     assert.deepEqual(await pixelAt(page, ...cursorPixel(0, 1)), Rgb.lightGreen);
+    // The keys the game took did nothing else; Tab is the browser's, and the game never sees it.
+    const waits = await keyWaits();
+    await page.keyboard.press('Tab');
+    const keys = await page.evaluate(() => window.keysPrevented);
+    assert.deepEqual(keys.at(-1), ['Tab', false]);
+    assert.ok(keys.slice(0, -1).every(([, prevented]) => prevented), JSON.stringify(keys));
+    assert.equal(await keyWaits(), waits);
   });
 
   await t.test('the second card of a column is its pair: both show it, and tune 2 plays',
@@ -159,7 +189,8 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     assert.deepEqual(times, [...times].sort((a, b) => a - b), 'scheduled in order');
     // The tune's six steps, from its first tone to the silence after its last.
     const first = tones[1].at;
-    const silence = calls.find((call) => call.kind === 'gain' && call.value === 0 && call.at > first);
+    const silence = calls.find((call) => call.kind === 'gain' && call.value === 0 &&
+                                         call.at > first);
     const lengthMs = (silence.at - first) * 1000;
     const expectedMs = kPairTuneHz.length * kPairTuneStepMs;
     assert.ok(Math.abs(lengthMs - expectedMs) < 50, `tune 2 lasts ${lengthMs} ms`);

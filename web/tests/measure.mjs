@@ -56,8 +56,9 @@ async function loadTimes(url) {
   return { firstFrames, prompts };
 }
 
-// The gap between the sound of the title's last beep ending and the first line of the grid:
-// the intro's 500 pauses of a millisecond, with its drawing.
+// One game: the CPU the page takes while the title waits for the level; the intro's length,
+// from the title's last beep ending to the grid's first line on the audio clock; and the
+// screenshot, with a pair found and a third card turned.
 async function playAndShoot(url) {
   const browser = await openBrowser();
   await browser.context.addInitScript(recordSound);
@@ -105,9 +106,10 @@ const server = await servePage();
 try {
   const { firstFrames, prompts } = await loadTimes(server.url);
   const { idleTaskMs, introMs } = await playAndShoot(server.url);
-  const chromium = execFileSync('dpkg-query', ['-W', '-f=${Version}', 'chromium'], { encoding: 'utf8' });
-  const emscripten = execFileSync('dpkg-query', ['-W', '-f=${Version}', 'emscripten'],
-                                  { encoding: 'utf8' });
+  const version = (name) => execFileSync('dpkg-query', ['-W', '-f=${Version}', name],
+                                         { encoding: 'utf8' });
+  const chromium = version('chromium');
+  const emscripten = version('emscripten');
   const ms = (values) => `${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)}` +
                          `–${Math.max(...values).toFixed(0)})`;
   const table = `Made by \`web/measure\` on ${cpus().length} cores: Chromium ${chromium}, headless;
