@@ -30,7 +30,10 @@ SDL_Surface* Fit(SDL_Surface* surface, int width, int height, Uint32 format) {
     return surface;
   }
   SDL_FreeSurface(surface);
-  return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+  // Copies replace pixels, never blend them.
+  if (surface != nullptr) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  return surface;
 }
 
 }  // namespace
@@ -55,7 +58,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   picture_ = Fit(nullptr, kScreenWidth, kScreenHeight, surface->format->format);
-  return picture_ != nullptr;
+  if (picture_ == nullptr) {
+    error = SDL_GetError();
+    Close();
+    return false;
+  }
+  return true;
 }
 
 void SdlWindow::Close() {
@@ -86,12 +94,20 @@ void SdlWindow::SetPicture(const Raster& picture, const Palette& palette) {
 
 bool SdlWindow::Compose(SDL_Surface* window, const Rect& frame) {
   const Uint32 format = window->format->format;
+  if (picture_->format->format != format) {
+    // The window came back in another pixel format (another screen, say).
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture_, format, 0);
+    if (converted == nullptr) return false;
+    SDL_FreeSurface(picture_);
+    picture_ = converted;
+  }
   frame_ = Fit(frame_, frame.width, frame.height, format);
   if (frame_ == nullptr) return false;
   const Size step = SharpStep({frame.width, frame.height});
   // At a whole multiple the nearest-neighbour copy is already the frame.
-  if (step == Size{frame.width, frame.height})
+  if (step == Size{frame.width, frame.height}) {
     return SDL_SoftStretch(picture_, nullptr, frame_, nullptr) == 0;
+  }
   sharp_ = Fit(sharp_, step.width, step.height, format);
   return sharp_ != nullptr && SDL_SoftStretch(picture_, nullptr, sharp_, nullptr) == 0 &&
          SDL_SoftStretchLinear(sharp_, nullptr, frame_, nullptr) == 0;
