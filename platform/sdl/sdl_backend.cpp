@@ -25,6 +25,8 @@ constexpr std::int64_t kBlinkUs = 133'333;
 // SDL's event wait counts whole milliseconds: the last stretch of a wait is a plain sleep.
 constexpr std::int64_t kEventWaitMarginUs = 1000;
 constexpr std::int64_t kShortestEventWaitUs = 2000;
+// A far wake time is slept towards in steps that SDL's int of milliseconds holds.
+constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
 
 std::uint32_t LocalTimeOfDayNow() {
   const auto now = std::chrono::system_clock::now();
@@ -161,7 +163,8 @@ void SdlBackend::Sleep(std::int64_t untilUs) {
   const std::int64_t remainingUs = untilUs - NowUs();
   if (remainingUs <= 0) return;
   if (remainingUs >= kShortestEventWaitUs) {
-    const auto timeoutMs = static_cast<int>((remainingUs - kEventWaitMarginUs) / 1000);
+    const auto timeoutMs = static_cast<int>(
+        std::min<std::int64_t>((remainingUs - kEventWaitMarginUs) / 1000, kLongestEventWaitMs));
     if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
     return;
   }
