@@ -90,6 +90,16 @@ CellColour Rgb(std::uint32_t rgb) {
   return {CellColour::Kind::Rgb, rgb};
 }
 
+CellColour Shown(const CapturedCell& cell) {
+  return cell.ch == U' ' ? cell.background : cell.foreground;
+}
+
+bool Shows(const CapturedCell& cell, const CellColour& colour) {
+  if (cell.ch == U' ') return cell.background == colour;
+  if (cell.ch == U'█') return cell.foreground == colour;
+  return cell.foreground == colour || cell.background == colour;
+}
+
 CapturedScreen::CapturedScreen(std::string_view capture) {
   Attributes attributes;
   rows_.emplace_back();

@@ -42,4 +42,10 @@ class CapturedScreen {
 CellColour Pen(std::uint32_t pen);
 CellColour Rgb(std::uint32_t rgb);
 
+// The colour that a cell shows over most of it.
+CellColour Shown(const CapturedCell& cell);
+// Whether any part of the cell shows the colour: a blank shows only its background, a full
+// block only its foreground.
+bool Shows(const CapturedCell& cell, const CellColour& colour);
+
 }  // namespace terminal_testing

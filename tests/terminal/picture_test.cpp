@@ -26,6 +26,8 @@ using terminal_testing::CapturedScreen;
 using terminal_testing::CellColour;
 using terminal_testing::Pen;
 using terminal_testing::Rgb;
+using terminal_testing::Shown;
+using terminal_testing::Shows;
 
 // The standard 16 colours, as the display has them in graphics mode before SetBackgroundColour.
 // clang-format off
@@ -62,19 +64,6 @@ Raster Filled(std::uint8_t colour) {
 // The output laid out: each run of rows starts with a move to its first row.
 CapturedScreen Laid(const std::string& output) {
   return CapturedScreen(std::regex_replace(output, std::regex("\x1b\\[[0-9]+;1H"), ""));
-}
-
-// The colour that a cell shows over most of it.
-CellColour Shown(const terminal_testing::CapturedCell& cell) {
-  return cell.ch == U' ' ? cell.background : cell.foreground;
-}
-
-// Whether any part of the cell shows the colour: a blank shows only its background, a full
-// block only its foreground.
-bool Shows(const terminal_testing::CapturedCell& cell, const CellColour& colour) {
-  if (cell.ch == U' ') return cell.background == colour;
-  if (cell.ch == U'█') return cell.foreground == colour;
-  return cell.foreground == colour || cell.background == colour;
 }
 
 void FillBox(Raster& raster, int left, int top, int width, int height, std::uint8_t colour) {

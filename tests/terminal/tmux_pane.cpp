@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -64,7 +65,11 @@ TmuxPane::TmuxPane(const PaneRun& run) {
   folder_ = ::testing::TempDir() + "tolimoza-pane-XXXXXX";
   if (mkdtemp(folder_.data()) == nullptr) ADD_FAILURE() << "no folder for the pane";
   std::ofstream(folder_ + "/pane.sh") << kScript;
-  if (run.resultDat) std::ofstream(folder_ + "/result.dat", std::ios::binary) << *run.resultDat;
+  if (run.resultDatIsAFolder) {
+    std::filesystem::create_directory(folder_ + "/result.dat");
+  } else {
+    std::ofstream(folder_ + "/result.dat", std::ios::binary) << run.resultDat;
+  }
 
   // No display, so that nothing opens a window; the rest as the test says.
   std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM";
@@ -88,6 +93,10 @@ void TmuxPane::SendKeys(const std::vector<std::string>& keys) const {
   std::string arguments = "send-keys -t pane";
   for (const std::string& key : keys) arguments += " " + Quoted(key);
   Tmux(arguments);
+}
+
+void TmuxPane::Resize(int columns, int rows) const {
+  Tmux("resize-window -t pane -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 std::string TmuxPane::CaptureText() const {

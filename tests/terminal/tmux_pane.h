@@ -18,7 +18,8 @@ struct PaneRun {
   std::vector<std::string> environment = {};  // NAME=value for the program, more than tmux's
   int columns = 160;
   int rows = 50;
-  std::optional<std::string> resultDat = std::string();  // the table's file, if there is one
+  std::string resultDat = {};       // the table's file
+  bool resultDatIsAFolder = false;  // so that opening it fails
 };
 
 class TmuxPane {
@@ -31,6 +32,8 @@ class TmuxPane {
 
   // Keys in tmux's names: "0", "Enter", "Escape", "Right", "C-c".
   void SendKeys(const std::vector<std::string>& keys) const;
+  // Gives the pane a new size, as a player resizing the terminal does.
+  void Resize(int columns, int rows) const;
   // The pane as it shows now, with its colours.
   std::string CaptureText() const;
   CapturedScreen Capture() const { return CapturedScreen(CaptureText()); }

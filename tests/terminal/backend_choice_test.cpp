@@ -1,0 +1,77 @@
+// Which backend a run takes: a window when there is a display, else the terminal when standard
+// input and output are one, else one line that says how to play headless; --window and
+// --terminal choose for themselves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/terminal/game_in_pane.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace {
+
+using namespace terminal_testing;
+
+struct Ran {
+  int status;
+  std::string standardError;
+};
+
+// The program with no terminal and no display, as a service or CI starts it.
+Ran RunWithoutTerminal(const std::string& arguments) {
+  std::string errors = ::testing::TempDir() + "tolimoza-choice-XXXXXX";
+  close(mkstemp(errors.data()));
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + GameBinary() + "' " +
+                              arguments + " </dev/null >/dev/null 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+}
+
+TEST(BackendChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {
+  struct Case {
+    std::string arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "found no display for a window, and standard input and output are no terminal"},
+      {"--terminal", "found no terminal (standard input and output are not one)"},
+      {"--window", "found no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+  };
+  for (const Case& c : cases) {
+    const Ran ran = RunWithoutTerminal(c.arguments);
+    EXPECT_EQ(ran.status, 2) << c.arguments;
+    EXPECT_EQ(ran.standardError, "tolimoza: " + c.reason +
+                                     "; play headless with tolimoza --headless --keys=FILE (see "
+                                     "tolimoza --help)\n")
+        << c.arguments;
+  }
+}
+
+TEST(BackendChoice, OptionFaults) {
+  const Ran graphics = RunWithoutTerminal("--terminal-graphics=ascii");
+  EXPECT_EQ(graphics.status, 2);
+  EXPECT_EQ(graphics.standardError,
+            "tolimoza: --terminal-graphics needs symbols, sixel or kitty, not 'ascii' (see "
+            "tolimoza --help)\n");
+  const Ran both = RunWithoutTerminal("--window --terminal");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.standardError,
+            "tolimoza: choose one of --headless, --window and --terminal (see tolimoza --help)\n");
+}
+
+TEST(BackendChoice, InATerminalWithoutADisplayTheTerminal) {
+  const TmuxPane pane({{GameBinary(), "--mute"}});
+  EXPECT_TRUE(pane.WaitFor(TitleShown));
+  pane.SendKeys({"C-c"});
+  EXPECT_EQ(pane.WaitForExit(), 130);
+}
+
+TEST(BackendChoice, WindowAsksForAWindowEvenInATerminal) {
+  const TmuxPane pane({{GameBinary(), "--window"}});
+  EXPECT_EQ(pane.WaitForExit(), 2);
+  EXPECT_NE(pane.CaptureText().find("tolimoza: found no display"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// A program on the terminal backend that ends as the game never does in valid play, so that the
+// tests see the terminal given back then too. Usage: terminal_exit_probe run-time-error|abort
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/checks.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/run.h"
+#include "platform/terminal/terminal_backend.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  std::uint32_t startTimeOfDay = 0;
+  std::string error;
+  platform::terminal::TerminalRunOptions options;
+  options.mute = true;
+  const std::unique_ptr<platform::Backend> backend =
+      platform::terminal::OpenTerminalBackend(options, startTimeOfDay, error);
+  if (!backend) return 2;
+  platform::UseBackend(backend.get());
+  platform::WriteString("PROBE");
+  platform::Delay(100);
+  if (std::strcmp(argv[1], "abort") == 0) std::abort();
+  platform::RunTimeError("a check failed on purpose");
+}

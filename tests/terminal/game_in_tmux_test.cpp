@@ -1,0 +1,142 @@
+// A whole game in a tmux pane as a player sees it: the title screen as text at its rows and
+// columns, the board's grid and cards in their colours, a card turned, Escape and the table of
+// best scores, and the terminal's settings as they were once the program has ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/terminal/game_in_pane.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace {
+
+using namespace terminal_testing;
+
+int Characters(const std::string& utf8) {
+  return static_cast<int>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
+void ExpectTitleScreen(const CapturedScreen& title) {
+  struct Line {
+    int row;
+    std::string text;  // from column 10
+    CellColour colour;
+  };
+  const std::string blockLine = "   " + Repeated("▓", 57);
+  const Line lines[] = {
+      {7, blockLine, kLightGreen},
+      {9, "   ▓▓▓▓▓    T O L I M  -  O Z A     " + Repeated("▓", 24), kYellow},
+      {11, blockLine, kLightGreen},
+      {13, "-  Debes encontrar DOS dibujos iguales para conseguir el ", kRed},
+      {14, "   par, DOS a DOS  iras destapando todos los que hay.", kRed},
+      {16, "-  Pulsa INTRO para abrir una casilla, con las teclas de ", kRed},
+      {17, "   direccion te moveras donde mas te convenga .", kRed},
+      {19, "-  Pulsa ESCAPE para salir del juego .", kRed},
+      {22, "  >>>>>>>   INTRODUZCA EL GRADO DE DIFICULTAD [0/1/2]:  >>", kLightGreen},
+  };
+  for (const Line& line : lines) {
+    EXPECT_EQ(title.Text(line.row, 10, Characters(line.text)), line.text) << "row " << line.row;
+    EXPECT_EQ(title.Text(line.row, 1, 9), std::string(9, ' ')) << "row " << line.row;
+    EXPECT_EQ(title.At(line.row, 13).foreground, line.colour) << "row " << line.row;
+    EXPECT_EQ(title.At(line.row, 13).background, kBlack) << "row " << line.row;
+  }
+}
+
+// How many cells inside card (0, 0), x 201..231 by y 61..84, show black.
+int BlackInFirstCard(const CapturedScreen& screen) {
+  int black = 0;
+  for (int y = 64; y <= 82; y += 6) {
+    for (int x = 204; x <= 228; x += 5) black += Shows(PixelCell(screen, x, y), kBlack);
+  }
+  return black;
+}
+
+TEST(GameInTmux, APlayerSeesTheWholeGame) {
+  const TmuxPane pane({{GameBinary(), "--terminal"}});
+  ASSERT_TRUE(pane.WaitFor(TitleShown)) << pane.Folder();
+  ExpectTitleScreen(pane.Capture());
+  // The terminal's cursor stands where the answer is typed.
+  EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 63 21");
+
+  pane.SendKeys({"0"});
+  ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'0'; }));
+  pane.SendKeys({"Enter"});
+  ASSERT_TRUE(pane.WaitFor(BoardDealt)) << pane.Folder();
+  const CapturedScreen board = pane.Capture();
+  EXPECT_EQ(pane.Format("#{cursor_flag}"), "0") << "no cursor over the pictures";
+  // The grid's vertical line at x = 232 in yellow, the card backs either side of it cyan.
+  for (const int y : {72, 122, 197}) {
+    EXPECT_TRUE(Shows(PixelCell(board, 232, y), kYellow)) << "grid at y " << y;
+    EXPECT_EQ(Shown(PixelCell(board, 248, y)), kCyan) << "back at y " << y;
+  }
+  // The horizontal line at y = 110 across the board.
+  for (const int x : {216, 280, 376}) {
+    EXPECT_TRUE(Shows(PixelCell(board, x, 110), kYellow)) << "grid at x " << x;
+  }
+  EXPECT_EQ(BlackInFirstCard(board), 0);
+
+  pane.SendKeys({"Enter"});
+  ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return BlackInFirstCard(s) >= 4; }))
+      << "the first card is turned: its face is black around the picture";
+  EXPECT_EQ(Shown(PixelCell(pane.Capture(), 248, 72)), kCyan) << "the next one is not";
+
+  pane.SendKeys({"Escape"});
+  ASSERT_TRUE(pane.WaitFor(TableShown)) << pane.Folder();
+  const CapturedScreen table = pane.Capture();
+  // "PUNTUACIONES MAXIMAS" in light blue, from x 280 to 439 on y 224..237.
+  int lightBlue = 0;
+  for (int x = 280; x < 440; x += 4) lightBlue += Shows(PixelCell(table, x, 230), kLightBlue);
+  EXPECT_GT(lightBlue, 10);
+
+  pane.SendKeys({"x"});
+  EXPECT_EQ(pane.WaitForExit(), 0);
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  EXPECT_FALSE(pane.SettingsBefore().empty());
+  EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(ReadFile(pane.Folder() + "/result.dat"), "0 \r\n0 \r\n0 \r\n\x1a");
+}
+
+TEST(GameInTmux, TruecolourWhereTheTerminalHasIt) {
+  const TmuxPane pane({{GameBinary(), "--terminal", "--mute"}, {"COLORTERM=truecolor"}});
+  ASSERT_TRUE(pane.WaitFor(TitleShown));
+  // Text stays in the 16 colours.
+  EXPECT_EQ(pane.Capture().At(9, 13).foreground, kYellow);
+  pane.SendKeys({"1", "Enter"});
+  ASSERT_TRUE(pane.WaitFor(
+      [](const CapturedScreen& s) { return Shows(PixelCell(s, 376, 197), Rgb(0x00AAAA)); }));
+  const CapturedScreen board = pane.Capture();
+  EXPECT_TRUE(Shows(PixelCell(board, 232, 122), Rgb(0xFFFF55)));
+  EXPECT_EQ(board.CountColour(kCyan), 0) << "no pens among the pictures";
+  pane.SendKeys({"C-c"});
+  EXPECT_EQ(pane.WaitForExit(), 130);
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+}
+
+TEST(GameInTmux, DrawnAgainAtTheTerminalsNewSize) {
+  const TmuxPane pane({{GameBinary(), "--terminal", "--mute"}});
+  ASSERT_TRUE(pane.WaitFor(TitleShown));
+  pane.SendKeys({"2", "Enter"});
+  ASSERT_TRUE(pane.WaitFor(BoardDealt));
+  // 100 x 30 holds a frame of 80 x 30.
+  pane.Resize(100, 30);
+  ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) {
+    return s.Rows() == 30 && Shows(PixelCell(s, 376, 197, 80, 30), kCyan) &&
+           Shows(PixelCell(s, 232, 122, 80, 30), kYellow);
+  })) << pane.Folder();
+  const CapturedScreen resized = pane.Capture();
+  for (int row = 1; row <= 30; ++row) {
+    EXPECT_EQ(resized.Text(row, 81, 20), std::string(20, ' ')) << "row " << row;
+  }
+  pane.SendKeys({"C-c"});
+  EXPECT_EQ(pane.WaitForExit(), 130);
+}
+
+}  // namespace
