@@ -98,9 +98,15 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
   const keyWaits = () => page.evaluate(() => window.Module.keyWaits ?? 0);
   // The game empties the type-ahead queue before it reads a key, as it did on the PC, so each
   // key is pressed once the game waits for it, and is done when the game waits again.
+  const cdp = await browser.context.newCDPSession(page);
+  // A key of another layout than playwright's: the character as a keyboard would type it.
+  async function typeCharacter(character) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  }
   async function press(key) {
     const before = await keyWaits();
-    await page.keyboard.press(key);
+    await (key.length === 1 && key > '~' ? typeCharacter(key) : page.keyboard.press(key));
     await page.waitForFunction((n) => window.Module.keyWaits > n || window.Module.ended, before);
   }
   async function load() {
@@ -202,12 +208,13 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     for (let move = 3; move < kLevel0Moves; ++move) {
       await press(move % 2 === 1 ? 'ArrowRight' : 'ArrowLeft');
     }
-    for (const key of ['A', 'N', 'A', 'Enter']) await press(key);
+    // Typed as the PC typed it: Ñ is byte 0xA5 of code page 437 on screen and in the file.
+    for (const key of ['P', 'E', 'Ñ', 'A', 'Enter']) await press(key);
     tableShown = await pictureOf(page, ...kTableRows);
     await page.waitForFunction(() => window.Module.saving === false);
     // The table as the game writes it, kept in the browser's IndexedDB.
     const stored = await page.evaluate(storedFile, kSavedTable);
-    assert.equal(stored, `1 ANA\r\n0 \r\n0 \r\n\x1a`);
+    assert.equal(stored, `1 PE\xa5A\r\n0 \r\n0 \r\n\x1a`);
     await press('x');
     assert.ok(await page.evaluate(() => window.Module.ended), 'a key ends the program');
   });
