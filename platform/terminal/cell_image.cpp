@@ -24,94 +24,90 @@ Span Part(int begin, int end, int part, int parts) {
   return {from, std::max(to, from + 1)};
 }
 
-// The raster's pixels under one cell: how often each colour occurs, the commonest, and the
-// colours that draw a line across the cell.
-class Cell {
- public:
-  Cell(const Raster& raster, Span xs, Span ys) : raster_(raster) {
-    count_ = Count(xs, ys);
-    commonest_ = Commonest(count_);
-    // A whole row or column of the cell in one colour that is not the cell's own is a line (a
-    // grid line, the cursor's frame); scattered pixels are not.
-    for (int y = ys.begin; y < ys.end; ++y) {
-      bool same = true;
-      for (int x = xs.begin + 1; x < xs.end && same; ++x) same = At(x, y) == At(xs.begin, y);
-      if (same) AddLine(At(xs.begin, y));
-    }
-    for (int x = xs.begin; x < xs.end; ++x) {
-      bool same = true;
-      for (int y = ys.begin + 1; y < ys.end && same; ++y) same = At(x, y) == At(x, ys.begin);
-      if (same) AddLine(At(x, ys.begin));
-    }
-  }
+using Counts = std::array<int, 16>;
 
-  // A block shows a line that crosses it (the rarest, if more do). Else a colour that is not
-  // the cell's own wins from a third of the block on, so that strokes of letters stay and a
-  // stray pixel does not.
-  std::uint8_t BlockColour(Span xs, Span ys) const {
-    const std::array<int, 16> count = Count(xs, ys);
-    int chosen = -1;
-    for (int colour = 0; colour < 16; ++colour) {
-      if (count[colour] == 0 || !(lines_ >> colour & 1)) continue;
-      if (chosen < 0 || count_[colour] < count_[chosen]) chosen = colour;
-    }
-    if (chosen >= 0) return static_cast<std::uint8_t>(chosen);
-    int best = 0;
-    for (int colour = 0; colour < 16; ++colour) {
-      const int score = count[colour] * (colour == commonest_ ? 1 : 2);
-      if (score > best) {
-        best = score;
-        chosen = colour;
-      }
-    }
-    return static_cast<std::uint8_t>(chosen);
+Counts Count(const Raster& raster, Span xs, Span ys) {
+  Counts count{};
+  for (int y = ys.begin; y < ys.end; ++y) {
+    const std::uint8_t* row = &raster[y * kScreenWidth];
+    for (int x = xs.begin; x < xs.end; ++x) ++count[row[x] & 0x0F];
   }
+  return count;
+}
 
- private:
-  std::uint8_t At(int x, int y) const {
-    return raster_[std::min(y, kScreenHeight - 1) * kScreenWidth + std::min(x, kScreenWidth - 1)] &
-           0x0F;
+// The colours that draw a line across the cell: a whole row or column of the cell in one
+// colour that is not the cell's commonest (a grid line, the cursor's frame); scattered pixels
+// are no line. Bit c stands for colour c.
+unsigned Lines(const Raster& raster, Span xs, Span ys, int commonest) {
+  const auto at = [&](int x, int y) { return raster[y * kScreenWidth + x] & 0x0F; };
+  unsigned lines = 0;
+  for (int y = ys.begin; y < ys.end; ++y) {
+    int x = xs.begin + 1;
+    while (x < xs.end && at(x, y) == at(xs.begin, y)) ++x;
+    if (x == xs.end) lines |= 1u << at(xs.begin, y);
   }
-  std::array<int, 16> Count(Span xs, Span ys) const {
-    std::array<int, 16> count{};
-    for (int y = ys.begin; y < ys.end; ++y) {
-      for (int x = xs.begin; x < xs.end; ++x) ++count[At(x, y)];
-    }
-    return count;
+  for (int x = xs.begin; x < xs.end; ++x) {
+    int y = ys.begin + 1;
+    while (y < ys.end && at(x, y) == at(x, ys.begin)) ++y;
+    if (y == ys.end) lines |= 1u << at(x, ys.begin);
   }
-  static int Commonest(const std::array<int, 16>& count) {
-    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
-  }
-  void AddLine(int colour) {
-    if (colour != commonest_) lines_ |= 1u << colour;
-  }
+  return lines & ~(1u << commonest);
+}
 
-  const Raster& raster_;
-  std::array<int, 16> count_{};
-  int commonest_ = 0;
-  unsigned lines_ = 0;  // bit c: colour c draws a line
-};
+// A block shows a line that crosses it (the one rarest in the cell, if more do). Else a colour
+// that is not the cell's commonest wins from a third of the block on, so that strokes of
+// letters stay and a stray pixel does not.
+std::uint8_t BlockColour(const Counts& block, const Counts& cell, int commonest, unsigned lines) {
+  int chosen = -1;
+  for (int colour = 0; colour < 16; ++colour) {
+    if (block[colour] == 0 || !(lines >> colour & 1)) continue;
+    if (chosen < 0 || cell[colour] < cell[chosen]) chosen = colour;
+  }
+  if (chosen >= 0) return static_cast<std::uint8_t>(chosen);
+  int best = 0;
+  for (int colour = 0; colour < 16; ++colour) {
+    const int score = block[colour] * (colour == commonest ? 1 : 2);
+    if (score > best) {
+      best = score;
+      chosen = colour;
+    }
+  }
+  return static_cast<std::uint8_t>(chosen);
+}
 
 }  // namespace
 
-void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std::uint8_t>& out) {
-  const int width = columns * kSymbolCellPx;
-  out.resize(std::size_t{static_cast<unsigned>(width)} * rows * kSymbolCellPx);
-  for (int row = 0; row < rows; ++row) {
+RasterRows RowsUnder(int row, int rows) {
+  const Span ys = Part(0, kScreenHeight, row, rows);
+  return {ys.begin, ys.end};
+}
+
+void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std::uint8_t>& out,
+                   int firstRow, int endRow) {
+  const std::size_t width = std::size_t{static_cast<unsigned>(columns)} * kSymbolCellPx;
+  out.resize(width * rows * kSymbolCellPx);
+  if (endRow < 0) endRow = rows;
+  for (int row = firstRow; row < endRow; ++row) {
     const Span ys = Part(0, kScreenHeight, row, rows);
     for (int column = 0; column < columns; ++column) {
       const Span xs = Part(0, kScreenWidth, column, columns);
-      const Cell cell(raster, xs, ys);
-      for (int blockRow = 0; blockRow < 3; ++blockRow) {
-        for (int blockColumn = 0; blockColumn < 2; ++blockColumn) {
-          const std::uint8_t colour = cell.BlockColour(Part(xs.begin, xs.end, blockColumn, 2),
-                                                       Part(ys.begin, ys.end, blockRow, 3));
-          for (int y = 0; y < kBlockHeights[blockRow]; ++y) {
-            std::uint8_t* pixel = &out[std::size_t{static_cast<unsigned>(width)} *
-                                           (row * kSymbolCellPx + kBlockRows[blockRow] + y) +
-                                       column * kSymbolCellPx + blockColumn * kBlockWidth];
-            std::fill_n(pixel, kBlockWidth, colour);
-          }
+      std::array<Counts, 6> blocks;
+      Counts cell{};
+      for (int block = 0; block < 6; ++block) {
+        blocks[block] = Count(raster, Part(xs.begin, xs.end, block % 2, 2),
+                              Part(ys.begin, ys.end, block / 2, 3));
+        for (int colour = 0; colour < 16; ++colour) cell[colour] += blocks[block][colour];
+      }
+      const int commonest =
+          static_cast<int>(std::max_element(cell.begin(), cell.end()) - cell.begin());
+      const unsigned lines = Lines(raster, xs, ys, commonest);
+      for (int block = 0; block < 6; ++block) {
+        const std::uint8_t colour = BlockColour(blocks[block], cell, commonest, lines);
+        const int blockRow = block / 2;
+        for (int y = 0; y < kBlockHeights[blockRow]; ++y) {
+          std::uint8_t* pixel = &out[width * (row * kSymbolCellPx + kBlockRows[blockRow] + y) +
+                                     column * kSymbolCellPx + block % 2 * kBlockWidth];
+          std::fill_n(pixel, kBlockWidth, colour);
         }
       }
     }

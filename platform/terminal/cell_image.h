@@ -14,8 +14,17 @@ namespace platform::terminal {
 // chafa matches its symbols against 8 x 8 pixels of each cell.
 inline constexpr int kSymbolCellPx = 8;
 
-// columns * 8 x rows * 8 colour numbers, row by row.
-void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std::uint8_t>& out);
+// The raster's rows [begin, end) under row `row` of `rows` rows of cells.
+struct RasterRows {
+  int begin;
+  int end;
+};
+RasterRows RowsUnder(int row, int rows);
+
+// columns * 8 x rows * 8 colour numbers, row by row; only the rows of cells from firstRow up to
+// endRow are written (all of them unless told).
+void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std::uint8_t>& out,
+                   int firstRow = 0, int endRow = -1);
 // width x height colour numbers, each the raster pixel it falls on.
 void ScaleNearest(const Raster& raster, int width, int height, std::vector<std::uint8_t>& out);
 

@@ -101,10 +101,10 @@ void Picture::Fit(const TerminalSize& size) {
   cellWidthPx_ = symbols ? kSymbolCellPx : cellWidthPx;
   cellHeightPx_ = symbols ? kSymbolCellPx : cellHeightPx;
 
-  shown_.clear();
+  drawn_ = false;
 }
 
-void Picture::Scale(const Raster& raster, const Palette& palette) {
+std::string Picture::Draw(int firstRow, int endRow, const Palette& palette) {
   std::array<std::uint32_t, 16> rgb{};
   for (int colour = 0; colour < 16; ++colour) {
     const Rgb& shown = palette[colour];
@@ -112,28 +112,20 @@ void Picture::Scale(const Raster& raster, const Palette& palette) {
                                          std::uint32_t{shown.green} << 8 | shown.blue
                                    : penRgb_[AnsiPen(static_cast<std::uint8_t>(colour))];
   }
-  if (look_.graphics == GraphicsMode::Symbols) {
-    ReduceToCells(raster, columns_, rows_, colours_);
-  } else {
-    ScaleNearest(raster, columns_ * cellWidthPx_, rows_ * cellHeightPx_, colours_);
-  }
-  scaled_.resize(3 * colours_.size());
-  std::uint8_t* out = scaled_.data();
-  for (const std::uint8_t colour : colours_) {
-    const std::uint32_t value = rgb[colour];
+  const std::size_t width = std::size_t{static_cast<unsigned>(columns_)} * cellWidthPx_;
+  const std::size_t rowPixels = width * cellHeightPx_;
+  rgb_.resize(3 * rowPixels * (endRow - firstRow));
+  std::uint8_t* out = rgb_.data();
+  for (std::size_t i = rowPixels * firstRow; i < rowPixels * endRow; ++i) {
+    const std::uint32_t value = rgb[colours_[i]];
     *out++ = static_cast<std::uint8_t>(value >> 16);
     *out++ = static_cast<std::uint8_t>(value >> 8);
     *out++ = static_cast<std::uint8_t>(value);
   }
-}
-
-std::string Picture::Draw(int firstRow, int rowCount) {
-  const int width = columns_ * cellWidthPx_;
-  chafa_canvas_config_set_geometry(config_, columns_, rowCount);
+  chafa_canvas_config_set_geometry(config_, columns_, endRow - firstRow);
   ChafaCanvas* canvas = chafa_canvas_new(config_);
-  const std::size_t rowBytes = std::size_t{3} * width * cellHeightPx_;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, &scaled_[rowBytes * firstRow], width,
-                               rowCount * cellHeightPx_, width * 3);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb_.data(), static_cast<gint>(width),
+                               (endRow - firstRow) * cellHeightPx_, static_cast<gint>(width * 3));
   GString* printed = chafa_canvas_print(canvas, info_);
   std::string text = MoveTo(firstRow + 1, 1);
   text.append(printed->str, printed->len);
@@ -143,35 +135,39 @@ std::string Picture::Draw(int firstRow, int rowCount) {
 }
 
 std::string Picture::Render(const Raster& raster, const Palette& palette) {
-  Scale(raster, palette);
-  const std::size_t rowBytes = std::size_t{3} * columns_ * cellWidthPx_ * cellHeightPx_;
-  const auto rowChanged = [&](int row) {
-    return shown_.empty() ||
-           std::memcmp(&scaled_[rowBytes * row], &shown_[rowBytes * row], rowBytes) != 0;
-  };
-  std::string text;
+  const bool all = !drawn_ || palette != drawnPalette_;
+  std::vector<bool> changed(rows_);
+  bool any = false;
+  for (int row = 0; row < rows_; ++row) {
+    const RasterRows under = RowsUnder(row, rows_);
+    const std::size_t from = std::size_t{kScreenWidth} * under.begin;
+    const std::size_t length = std::size_t{kScreenWidth} * (under.end - under.begin);
+    changed[row] = all || std::memcmp(&raster[from], &drawnRaster_[from], length) != 0;
+    any = any || changed[row];
+  }
+  drawn_ = true;
+  drawnRaster_ = raster;
+  drawnPalette_ = palette;
+  if (!any) return {};
   if (look_.graphics != GraphicsMode::Symbols) {
     // A picture of pixels is one image, drawn whole.
-    bool changed = false;
-    for (int row = 0; row < rows_ && !changed; ++row) changed = rowChanged(row);
-    if (changed) {
-      if (look_.graphics == GraphicsMode::Kitty) text = kDeleteKittyImages;
-      text += Draw(0, rows_);
-    }
-  } else {
-    // Each run of changed rows of cells is drawn on its own.
-    for (int row = 0; row < rows_;) {
-      if (!rowChanged(row)) {
-        ++row;
-        continue;
-      }
-      int end = row + 1;
-      while (end < rows_ && rowChanged(end)) ++end;
-      text += Draw(row, end - row);
-      row = end;
-    }
+    ScaleNearest(raster, columns_ * cellWidthPx_, rows_ * cellHeightPx_, colours_);
+    std::string text = look_.graphics == GraphicsMode::Kitty ? kDeleteKittyImages : "";
+    return text + Draw(0, rows_, palette);
   }
-  shown_ = scaled_;
+  // Each run of changed rows of cells is drawn on its own.
+  std::string text;
+  for (int row = 0; row < rows_;) {
+    int end = row;
+    while (end < rows_ && changed[end]) ++end;
+    if (end == row) {
+      ++row;
+      continue;
+    }
+    ReduceToCells(raster, columns_, rows_, colours_, row, end);
+    text += Draw(row, end, palette);
+    row = end;
+  }
   return text;
 }
 

@@ -29,13 +29,13 @@ class Picture {
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
 
-  // The raster in these colours as terminal output: the rows of cells that differ from what the
-  // last Render drew, or all of them after Fit.
+  // The raster in these colours as terminal output: the rows of cells over raster rows that
+  // changed since the last Render, or all of them after Fit.
   std::string Render(const Raster& raster, const Palette& palette);
 
  private:
-  void Scale(const Raster& raster, const Palette& palette);
-  std::string Draw(int firstRow, int rowCount);
+  // Draws rows [firstRow, endRow) of cells from colours_.
+  std::string Draw(int firstRow, int endRow, const Palette& palette);
 
   TerminalLook look_;
   ChafaTermInfo* info_;
@@ -47,8 +47,11 @@ class Picture {
   int cellWidthPx_ = 0;
   int cellHeightPx_ = 0;
   std::vector<std::uint8_t> colours_;
-  std::vector<std::uint8_t> scaled_;
-  std::vector<std::uint8_t> shown_;  // what the last Render drew; empty after Fit
+  std::vector<std::uint8_t> rgb_;
+  // What the last Render drew from; nothing after Fit.
+  bool drawn_ = false;
+  Raster drawnRaster_{};
+  Palette drawnPalette_{};
   // With 16 colours each colour number goes to chafa as the very colour of its pen, so that
   // chafa picks that pen and no other.
   std::array<std::uint32_t, 16> penRgb_{};
