@@ -50,6 +50,15 @@ void ExpectTitleScreen(const CapturedScreen& title) {
   }
 }
 
+// How many cells along the top edge of card (column, row) show the cursor's light green.
+int CursorOnTopEdge(const CapturedScreen& screen, int column, int row) {
+  int green = 0;
+  for (int x = 202 + 32 * column; x <= 230 + 32 * column; x += 4) {
+    green += Shows(PixelCell(screen, x, 61 + 25 * row), kLightGreen);
+  }
+  return green;
+}
+
 // How many cells inside card (0, 0), x 201..231 by y 61..84, show black.
 int BlackInFirstCard(const CapturedScreen& screen) {
   int black = 0;
@@ -87,6 +96,13 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return BlackInFirstCard(s) >= 4; }))
       << "the first card is turned: its face is black around the picture";
   EXPECT_EQ(Shown(PixelCell(pane.Capture(), 248, 72)), kCyan) << "the next one is not";
+
+  // The arrows, as the terminal sends them, move the cursor.
+  pane.SendKeys({"Right"});
+  pane.SendKeys({"Down"});
+  ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return CursorOnTopEdge(s, 1, 1) >= 4; }))
+      << pane.Folder();
+  EXPECT_EQ(CursorOnTopEdge(pane.Capture(), 1, 0), 0) << "the cursor passed on";
 
   pane.SendKeys({"Escape"});
   ASSERT_TRUE(pane.WaitFor(TableShown)) << pane.Folder();
@@ -137,6 +153,23 @@ TEST(GameInTmux, DrawnAgainAtTheTerminalsNewSize) {
   }
   pane.SendKeys({"C-c"});
   EXPECT_EQ(pane.WaitForExit(), 130);
+}
+
+TEST(GameInTmux, SoundOnTheWindowsAudioElseSilenceAfterANotice) {
+  struct Case {
+    std::string driver;
+    bool notice;  // "no sound" on the player's screen
+  };
+  // SDL's dummy device plays in time without a sound card; a driver that is not there fails.
+  const Case cases[] = {{"SDL_AUDIODRIVER=dummy", false}, {"SDL_AUDIODRIVER=none-such", true}};
+  for (const Case& c : cases) {
+    const TmuxPane pane({{GameBinary(), "--terminal"}, {c.driver}});
+    ASSERT_TRUE(pane.WaitFor(TitleShown)) << c.driver;
+    pane.SendKeys({"C-c"});
+    EXPECT_EQ(pane.WaitForExit(), 130) << c.driver;
+    EXPECT_EQ(pane.CaptureText().find("tolimoza: no sound") != std::string::npos, c.notice)
+        << c.driver;
+  }
 }
 
 }  // namespace
