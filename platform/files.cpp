@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/checks.h"
@@ -23,7 +24,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxOpenFiles = 8;
-constexpr std::size_t kReadBufferSize = 4096;
+constexpr std::size_t kReadBufferSize = 65536;
 constexpr int kNoFile = -1;  // a missing file, opened as an empty one
 constexpr int kEndOfFile = -1;
 constexpr char kLineFeed = '\n';
@@ -153,6 +154,37 @@ bool IsSeparator(int byte) {
          byte == kEndMark;
 }
 
+constexpr std::string_view kSeparators = " \t\n\r\x1A";
+constexpr std::string_view kNameEnds = "\n\x1A";
+
+// With the buffer used up: moves past a hole of a sparse file, which reads as NULs, without
+// reading it. Where holes are unknown, nothing moves.
+void SkipHole(OpenedFile& file) {
+  if (file.position < file.length || file.fd == kNoFile || file.atEnd) return;
+  const off_t here = lseek(file.fd, 0, SEEK_CUR);
+  if (here >= 0 && lseek(file.fd, here, SEEK_DATA) < 0 && errno == ENXIO) {
+    lseek(file.fd, 0, SEEK_END);  // nothing but a hole is left
+  }
+}
+
+// Drops the bytes before the next of stops (never NUL), which stays to be read, or all up to the
+// end of the file: the long runs that the reading rules read through and drop, a buffer at a time
+// at memchr's speed and holes unread, so that a file of any size reads in bounded memory and
+// little time.
+void SkipUntilAny(OpenedFile& file, std::string_view stops) {
+  for (SkipHole(file); PeekByte(file) != kEndOfFile; SkipHole(file)) {
+    const char* rest = file.buffer.data() + file.position;
+    std::size_t before = file.length - file.position;
+    for (const char stop : stops) {
+      if (const void* found = std::memchr(rest, stop, before)) {
+        before = static_cast<std::size_t>(static_cast<const char*>(found) - rest);
+      }
+    }
+    file.position += before;
+    if (file.position < file.length) return;
+  }
+}
+
 void WriteBytes(FileHandle handle, std::string_view bytes) {
   OpenedFile& file = WritableFile(handle);
   while (!bytes.empty()) {
@@ -256,7 +288,10 @@ std::uint16_t ReadFileNumber(FileHandle handle) {
   bool converting = true;
   for (bool first = true; byte != kEndOfFile && !IsSeparator(byte); first = false) {
     const bool sign = first && (byte == '+' || byte == '-');
-    if (!sign && (byte < '0' || byte > 'F')) converting = false;
+    if (!sign && (byte < '0' || byte > 'F')) {
+      converting = false;
+      SkipUntilAny(file, kSeparators);  // the rest of the token counts for nothing
+    }
     if (converting && !sign) {
       if (digitCount == digits.size()) {
         std::copy(digits.end() - kDigitsThatCount, digits.end(), digits.begin());
@@ -277,6 +312,7 @@ void ReadFileLine(FileHandle handle, char* buffer, std::uint16_t size) {
     ++file.position;
     if (byte == kLineFeed) break;
     if (byte != kCarriageReturn && kept < size) buffer[kept++] = static_cast<char>(byte);
+    if (kept == size) SkipUntilAny(file, kNameEnds);
   }
   if (kept < size) buffer[kept] = '\0';
 }
