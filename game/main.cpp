@@ -22,6 +22,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/speaker_timeline.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
   if (startTime) SetStartTimeOfDay(*startTime);
   UseKeyScript(std::move(script));
   UseBackend(&backend);
+  if (!options->traceFile.empty() && !trace::Start(options->traceFile, error)) {
+    backend.Shutdown();
+    Usage(error);
+  }
   RegisterOutputs(*options, backend);
   if (!options->recordFile.empty() &&
       !StartRecording(options->recordFile, startTime.value_or(0), error)) {

@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --sound-log=FILE            write every change of the speaker\n"
     "  --text-dump=FILE            at exit, write the text console as 25 lines of UTF-8\n"
     "  --record=FILE               write what is typed as a key script that replays the game\n"
+    "  --trace=FILE                write timing events for the benchmarks, as JSON lines\n"
     "  --fullscreen                start in fullscreen (Alt+Enter or F11 toggles it)\n"
     "  --scale=N                   a window N x 640 pixels wide\n"
     "  --square-pixels             show the 640 x 350 raster 1 : 1, not in a 4 : 3 frame\n"
@@ -38,6 +39,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
       {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
       {"--record", &options.recordFile},      {"--terminal-graphics", &options.terminalGraphics},
+      {"--trace", &options.traceFile},
   };
   const struct {
     std::string_view name;

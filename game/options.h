@@ -15,6 +15,7 @@ struct Options {
   std::string soundLogFile;
   std::string textDumpFile;
   std::string recordFile;
+  std::string traceFile;
   // Where to play: a window, else the terminal, unless one is chosen.
   bool window = false;
   bool terminal = false;

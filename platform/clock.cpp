@@ -4,6 +4,7 @@
 
 #include "platform/clock_internal.h"
 #include "platform/run.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,9 @@ void Delay(std::uint16_t ms) {
   const bool continuesRun = nowUs >= lastDeadlineUs && nowUs - lastDeadlineUs < kRunningDeadlineUs;
   const std::int64_t startUs = continuesRun ? lastDeadlineUs : nowUs;
   lastDeadlineUs = startUs + std::int64_t{ms} * 1000;
+  trace::DelayBegan(ms, startUs, lastDeadlineUs);
   WaitUntil(lastDeadlineUs);
+  trace::DelayEnded(lastDeadlineUs);
 }
 
 TimeOfDay CurrentTimeOfDay() {

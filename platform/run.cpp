@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,7 @@ Key TakeKey() {
   }
   const Key key = queue.Pop();
   ++keysHanded;
+  trace::KeyTaken(key);
   // Ctrl-C while the game waits for input ends it at once.
   if (key.code == kCtrlC && key.scan == 0) EndProgram(kExitInterrupted);
   return key;

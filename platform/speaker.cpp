@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/run.h"
 #include "platform/speaker_timeline.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -20,6 +21,7 @@ void Change(std::uint16_t hz) {
   currentHz = hz;
   const std::int64_t nowUs = NowUs();
   timeline.push_back({nowUs, hz});
+  trace::SpeakerChanged(hz);
   TheBackend().SpeakerChanged(nowUs, hz);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/run.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/trace.h"
 
 namespace platform::sdl {
 namespace {
@@ -79,6 +80,8 @@ void SdlBackend::Shutdown() {
   if (!open_) return;
   open_ = false;
   audio_.Close();
+  audio_.TraceRendered();
+  trace::Flush();
   window_.Close();
   SDL_Quit();
 }
@@ -86,6 +89,7 @@ void SdlBackend::Shutdown() {
 void SdlBackend::Wait(std::int64_t wakeUs, bool untilKey) {
   for (;;) {
     HandlePendingEvents();
+    audio_.TraceRendered();
     const std::int64_t nowUs = NowUs();
     const std::int64_t arrivalUs = DeliverTypedKeys(nowUs);
     if (untilKey && !TheKeyQueue().Empty()) {
@@ -128,7 +132,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
   switch (translated.action) {
     case EventAction::Keys: {
       const std::int64_t arrivalUs = (NowUs() + 999) / 1000 * 1000;
-      for (const Key key : translated.keys) typed_.push_back({key, arrivalUs});
+      for (const Key key : translated.keys) {
+        trace::KeyArrived(key);
+        typed_.push_back({key, arrivalUs});
+      }
       break;
     }
     case EventAction::ToggleFullscreen:
@@ -205,7 +212,7 @@ void SdlBackend::ShowFrame(std::int64_t nowUs) {
     cursor = TextCursor{console.column, console.row, CurrentPalette()[console.colour & 0x0F]};
   }
   window_.SetCursor(cursor);
-  window_.Present();
+  if (window_.Present()) trace::FramePresented(screen.revision);
   lastFrameUs_ = nowUs;
   lastFrameCostUs_ = NowUs() - nowUs;
 }

@@ -123,17 +123,17 @@ SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
   return {x, y, across(left + kGlyphWidth) - x, down(top + kCursorRows) - y};
 }
 
-void SdlWindow::Present() {
+bool SdlWindow::Present() {
   SDL_Surface* window = SDL_GetWindowSurface(window_);
-  if (window == nullptr || picture_ == nullptr) return;
+  if (window == nullptr || picture_ == nullptr) return false;
   const Rect frame = FrameIn({window->w, window->h}, aspect_);
   const bool whole = pictureChanged_ || needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
-  if (!whole && cursor_ == shownCursor_) return;
+  if (!whole && cursor_ == shownCursor_) return false;
   SDL_Rect changed[2];
   int changes = 0;
   if (whole) {
     frameRect_ = frame;
-    if (!Compose(window, frame)) return;
+    if (!Compose(window, frame)) return false;
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_Rect at{frame.x, frame.y, frame.width, frame.height};
     SDL_BlitSurface(frame_, nullptr, window, &at);
@@ -158,6 +158,7 @@ void SdlWindow::Present() {
   shownCursor_ = cursor_;
   pictureChanged_ = false;
   needsRedraw_ = false;
+  return true;
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -42,7 +42,8 @@ class SdlWindow {
   void SetPicture(const Raster& picture, const Palette& palette);
   void SetCursor(std::optional<TextCursor> cursor) { cursor_ = cursor; }
   // Shows what changed: the whole frame after a new picture or a resize, else only the cursor.
-  void Present();
+  // False when nothing needed showing, or it could not be shown.
+  bool Present();
 
   void ToggleFullscreen();
   // A window event: what was shown may need showing again.

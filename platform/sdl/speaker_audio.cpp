@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/trace.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -78,6 +80,15 @@ void SpeakerAudio::Resume() {
 
 void SpeakerAudio::Change(std::int64_t atUs, std::uint16_t hz) {
   if (device_ != 0) stream_.Change(atUs, hz);
+}
+
+void SpeakerAudio::TraceRendered() {
+  while (const auto rendered = stream_.TakeRendered()) {
+    // The block went to the device when it was rendered; each sample follows at the rate.
+    const std::int64_t atUs =
+        rendered->blockUs + (rendered->frame - rendered->blockFrame) * 1'000'000 / kSampleRate;
+    trace::SoundRendered(atUs, rendered->frame, rendered->hz, rendered->stampUs);
+  }
 }
 
 void SpeakerAudio::Close() {

@@ -24,6 +24,8 @@ class SpeakerAudio {
   // Starts playing: from now on the audio thread reads the clock.
   void Resume();
   void Change(std::int64_t atUs, std::uint16_t hz);
+  // Game thread: hands the trace the changes rendered since the last call.
+  void TraceRendered();
   // Silences the speaker, lets what is still to sound play out (a moment at most) and closes.
   void Close();
 

@@ -42,6 +42,7 @@ void SpeakerStream::Render(float* out, int frames, std::int64_t nowUs) {
   if (!anchored_ || (quiet && (lead < kLowestLead || lead > kHighestLead))) Anchor(nowUs);
 
   const std::int64_t end = renderedFrames_ + frames;
+  const std::int64_t blockFrame = renderedFrames_;
   std::int64_t frame = renderedFrames_;
   for (;;) {
     const auto change = changes_.Peek();
@@ -51,11 +52,18 @@ void SpeakerStream::Render(float* out, int frames, std::int64_t nowUs) {
     for (; frame < until; ++frame) *out++ = voice_.Next();
     if (changeFrame >= end) break;
     voice_.Set(change->hz);
+    rendered_.Push({change->atUs, frame, nowUs, blockFrame, change->hz});
     changes_.Pop();
     ++changesRendered_;
   }
   renderedFrames_ = end;
   if (voice_.Silent()) silentAfter_.store(changesRendered_, std::memory_order_release);
+}
+
+std::optional<SpeakerStream::Rendered> SpeakerStream::TakeRendered() {
+  std::optional<Rendered> rendered = rendered_.Peek();
+  if (rendered) rendered_.Pop();
+  return rendered;
 }
 
 }  // namespace platform::sdl

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "platform/sdl/spsc_ring.h"
 #include "platform/sdl/square_voice.h"
@@ -19,6 +20,16 @@ inline constexpr int kLeadFrames = 3 * kBlockFrames;
 
 class SpeakerStream {
  public:
+  // Where a change landed in the stream, for the trace: the change stamped stampUs on the clock
+  // became sample frame of the block that began at blockFrame, rendered at blockUs.
+  struct Rendered {
+    std::int64_t stampUs = 0;
+    std::int64_t frame = 0;
+    std::int64_t blockUs = 0;
+    std::int64_t blockFrame = 0;
+    std::uint16_t hz = 0;
+  };
+
   // Game thread: the speaker changes to hz (0 for silence) at atUs. False when the ring is full
   // (the audio thread has stalled) and the change is lost.
   bool Change(std::int64_t atUs, std::uint16_t hz);
@@ -26,6 +37,9 @@ class SpeakerStream {
   bool Idle() const;
   // Audio thread: the next frames of the stream, rendered at nowUs on the clock.
   void Render(float* out, int frames, std::int64_t nowUs);
+  // Game thread: the next change that the audio thread has rendered, oldest first. Left
+  // untaken, the oldest are kept and the newest dropped.
+  std::optional<Rendered> TakeRendered();
 
  private:
   struct StampedChange {
@@ -37,6 +51,7 @@ class SpeakerStream {
   void Anchor(std::int64_t nowUs);
 
   SpscRing<StampedChange, 1024> changes_;
+  SpscRing<Rendered, 1024> rendered_;
   std::int64_t changesMade_ = 0;  // game thread
   SquareVoice voice_;
   std::int64_t renderedFrames_ = 0;
