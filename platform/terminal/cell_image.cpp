@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace platform::terminal {
 namespace {
@@ -25,6 +26,18 @@ Span Part(int begin, int end, int part, int parts) {
 }
 
 using Counts = std::array<int, 16>;
+
+// The colour of a cell that has only one; most have.
+std::optional<std::uint8_t> FlatColour(const Raster& raster, Span xs, Span ys) {
+  const std::uint8_t first = raster[ys.begin * kScreenWidth + xs.begin] & 0x0F;
+  for (int y = ys.begin; y < ys.end; ++y) {
+    const std::uint8_t* row = &raster[y * kScreenWidth];
+    for (int x = xs.begin; x < xs.end; ++x) {
+      if ((row[x] & 0x0F) != first) return std::nullopt;
+    }
+  }
+  return first;
+}
 
 Counts Count(const Raster& raster, Span xs, Span ys) {
   Counts count{};
@@ -91,6 +104,13 @@ void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std:
     const Span ys = Part(0, kScreenHeight, row, rows);
     for (int column = 0; column < columns; ++column) {
       const Span xs = Part(0, kScreenWidth, column, columns);
+      std::uint8_t* cellPixels = &out[width * row * kSymbolCellPx + column * kSymbolCellPx];
+      if (const std::optional<std::uint8_t> flat = FlatColour(raster, xs, ys)) {
+        for (int y = 0; y < kSymbolCellPx; ++y) {
+          std::fill_n(cellPixels + width * y, kSymbolCellPx, *flat);
+        }
+        continue;
+      }
       std::array<Counts, 6> blocks;
       Counts cell{};
       for (int block = 0; block < 6; ++block) {
@@ -105,9 +125,8 @@ void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std:
         const std::uint8_t colour = BlockColour(blocks[block], cell, commonest, lines);
         const int blockRow = block / 2;
         for (int y = 0; y < kBlockHeights[blockRow]; ++y) {
-          std::uint8_t* pixel = &out[width * (row * kSymbolCellPx + kBlockRows[blockRow] + y) +
-                                     column * kSymbolCellPx + block % 2 * kBlockWidth];
-          std::fill_n(pixel, kBlockWidth, colour);
+          std::fill_n(cellPixels + width * (kBlockRows[blockRow] + y) + block % 2 * kBlockWidth,
+                      kBlockWidth, colour);
         }
       }
     }

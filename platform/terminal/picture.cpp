@@ -18,7 +18,6 @@ constexpr int kFrameHeight = 3 * 160;
 // Most terminals' cells are twice as tall as wide; sixel and kitty need them in pixels.
 constexpr int kGuessedCellWidthPx = 10;
 constexpr int kGuessedCellHeightPx = 20;
-// kitty keeps every image it is sent: the last frame's goes before the next is placed.
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 
 std::array<std::uint32_t, 16> PenColours() {
@@ -76,7 +75,11 @@ ChafaCanvasConfig* NewConfig(const TerminalLook& look) {
 }  // namespace
 
 Picture::Picture(TerminalLook look, ChafaTermInfo* info)
-    : look_(look), info_(info), config_(NewConfig(look)), penRgb_(PenColours()) {
+    : look_(look),
+      info_(info),
+      config_(NewConfig(look)),
+      symbolRows_(config_, info),
+      penRgb_(PenColours()) {
   chafa_term_info_ref(info_);
 }
 
@@ -100,37 +103,45 @@ void Picture::Fit(const TerminalSize& size) {
   chafa_canvas_config_set_cell_geometry(config_, cellWidthPx, cellHeightPx);
   cellWidthPx_ = symbols ? kSymbolCellPx : cellWidthPx;
   cellHeightPx_ = symbols ? kSymbolCellPx : cellHeightPx;
-
+  if (symbols) symbolRows_.Fit(columns_);
   drawn_ = false;
 }
 
-std::string Picture::Draw(int firstRow, int endRow, const Palette& palette) {
-  std::array<std::uint32_t, 16> rgb{};
+CellColours Picture::ColoursOf(const Palette& palette) const {
+  CellColours colours;
   for (int colour = 0; colour < 16; ++colour) {
     const Rgb& shown = palette[colour];
-    rgb[colour] = look_.truecolour ? std::uint32_t{shown.red} << 16 |
-                                         std::uint32_t{shown.green} << 8 | shown.blue
-                                   : penRgb_[AnsiPen(static_cast<std::uint8_t>(colour))];
+    const int pen = AnsiPen(static_cast<std::uint8_t>(colour));
+    const std::uint32_t rgb =
+        std::uint32_t{shown.red} << 16 | std::uint32_t{shown.green} << 8 | shown.blue;
+    colours.pixelRgb[colour] = look_.truecolour ? rgb : penRgb_[pen];
+    colours.raw[colour] = look_.truecolour ? static_cast<std::int32_t>(rgb) : pen;
   }
+  return colours;
+}
+
+std::string Picture::DrawPixels(const Palette& palette) {
+  const CellColours colours = ColoursOf(palette);
   const std::size_t width = std::size_t{static_cast<unsigned>(columns_)} * cellWidthPx_;
-  const std::size_t rowPixels = width * cellHeightPx_;
-  rgb_.resize(3 * rowPixels * (endRow - firstRow));
+  rgb_.resize(3 * colours_.size());
   std::uint8_t* out = rgb_.data();
-  for (std::size_t i = rowPixels * firstRow; i < rowPixels * endRow; ++i) {
-    const std::uint32_t value = rgb[colours_[i]];
+  for (const std::uint8_t colour : colours_) {
+    const std::uint32_t value = colours.pixelRgb[colour];
     *out++ = static_cast<std::uint8_t>(value >> 16);
     *out++ = static_cast<std::uint8_t>(value >> 8);
     *out++ = static_cast<std::uint8_t>(value);
   }
-  chafa_canvas_config_set_geometry(config_, columns_, endRow - firstRow);
+  chafa_canvas_config_set_geometry(config_, columns_, rows_);
   ChafaCanvas* canvas = chafa_canvas_new(config_);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb_.data(), static_cast<gint>(width),
-                               (endRow - firstRow) * cellHeightPx_, static_cast<gint>(width * 3));
+                               rows_ * cellHeightPx_, static_cast<gint>(width * 3));
   GString* printed = chafa_canvas_print(canvas, info_);
-  std::string text = MoveTo(firstRow + 1, 1);
+  std::string text = MoveTo(1, 1);
   text.append(printed->str, printed->len);
   g_string_free(printed, TRUE);
   chafa_canvas_unref(canvas);
+  // kitty keeps every image it is sent: the last frame's goes before the next is placed.
+  if (look_.graphics == GraphicsMode::Kitty) text.insert(0, kDeleteKittyImages);
   return text;
 }
 
@@ -152,10 +163,10 @@ std::string Picture::Render(const Raster& raster, const Palette& palette) {
   if (look_.graphics != GraphicsMode::Symbols) {
     // A picture of pixels is one image, drawn whole.
     ScaleNearest(raster, columns_ * cellWidthPx_, rows_ * cellHeightPx_, colours_);
-    std::string text = look_.graphics == GraphicsMode::Kitty ? kDeleteKittyImages : "";
-    return text + Draw(0, rows_, palette);
+    return DrawPixels(palette);
   }
   // Each run of changed rows of cells is drawn on its own.
+  const CellColours colours = ColoursOf(palette);
   std::string text;
   for (int row = 0; row < rows_;) {
     int end = row;
@@ -165,7 +176,7 @@ std::string Picture::Render(const Raster& raster, const Palette& palette) {
       continue;
     }
     ReduceToCells(raster, columns_, rows_, colours_, row, end);
-    text += Draw(row, end, palette);
+    text += symbolRows_.Draw(colours_, row, end, colours);
     row = end;
   }
   return text;

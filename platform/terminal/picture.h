@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal/symbol_rows.h"
 #include "platform/terminal/terminal_look.h"
 #include "platform/terminal/terminal_size.h"
 
@@ -34,12 +35,14 @@ class Picture {
   std::string Render(const Raster& raster, const Palette& palette);
 
  private:
-  // Draws rows [firstRow, endRow) of cells from colours_.
-  std::string Draw(int firstRow, int endRow, const Palette& palette);
+  CellColours ColoursOf(const Palette& palette) const;
+  // The whole picture of pixels from colours_.
+  std::string DrawPixels(const Palette& palette);
 
   TerminalLook look_;
   ChafaTermInfo* info_;
   ChafaCanvasConfig* config_ = nullptr;
+  SymbolRows symbolRows_;
   int columns_ = 0;
   int rows_ = 0;
   // The raster at whole pixels of each cell, so that rows of cells can be drawn apart: in
@@ -47,7 +50,7 @@ class Picture {
   int cellWidthPx_ = 0;
   int cellHeightPx_ = 0;
   std::vector<std::uint8_t> colours_;
-  std::vector<std::uint8_t> rgb_;
+  std::vector<std::uint8_t> rgb_;  // pixels only
   // What the last Render drew from; nothing after Fit.
   bool drawn_ = false;
   Raster drawnRaster_{};

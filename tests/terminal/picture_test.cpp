@@ -61,9 +61,11 @@ Raster Filled(std::uint8_t colour) {
   return raster;
 }
 
-// The output laid out: each run of rows starts with a move to its first row.
+// The output laid out as a terminal would, for a picture drawn in order from its first row:
+// each row starts with a move to its first column, or with a line end after the one before.
 CapturedScreen Laid(const std::string& output) {
-  return CapturedScreen(std::regex_replace(output, std::regex("\x1b\\[[0-9]+;1H"), ""));
+  const std::string rows = std::regex_replace(output, std::regex("\x1b\\[[0-9]+;1H"), "\n");
+  return CapturedScreen(std::string_view(rows).substr(rows.starts_with("\n") ? 1 : 0));
 }
 
 void FillBox(Raster& raster, int left, int top, int width, int height, std::uint8_t colour) {
@@ -185,20 +187,19 @@ TEST_F(PictureTest, DrawsAgainOnlyTheRowsThatChanged) {
   picture.Fit({160, 50});
   Raster raster = Filled(3);
   const std::string first = picture.Render(raster, kPalette);
-  EXPECT_EQ(RowsDrawn(first), std::vector<int>{1});
+  EXPECT_EQ(RowsDrawn(first).size(), 50u);
   EXPECT_EQ(Laid(first).Rows(), 50);
   EXPECT_EQ(picture.Render(raster, kPalette), "") << "nothing changed";
   // Raster rows 100..110 lie in rows 15 and 16 of the 50 (7 raster rows each).
   FillBox(raster, 300, 100, 20, 11, 14);
   const std::string change = picture.Render(raster, kPalette);
-  EXPECT_EQ(RowsDrawn(change), std::vector<int>{15});
-  EXPECT_EQ(Laid(change).Rows(), 2);
+  EXPECT_EQ(RowsDrawn(change), (std::vector<int>{15, 16}));
   // Far apart changes are drawn apart.
   FillBox(raster, 0, 0, 10, 7, 1);
   FillBox(raster, 0, 336, 10, 7, 1);
   EXPECT_EQ(RowsDrawn(picture.Render(raster, kPalette)), (std::vector<int>{1, 49}));
   picture.Fit({160, 50});
-  EXPECT_EQ(Laid(picture.Render(raster, kPalette)).Rows(), 50) << "all of it after Fit";
+  EXPECT_EQ(RowsDrawn(picture.Render(raster, kPalette)).size(), 50u) << "all of it after Fit";
 }
 
 TEST_F(PictureTest, PixelsAsSixelsOrKittyImages) {
