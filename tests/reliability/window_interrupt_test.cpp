@@ -1,0 +1,106 @@
+// A game in a real window (on a private X server) left while the player types a name for the
+// table: the window closed, Ctrl-C pressed in it, or SIGINT sent to the program. Each ends the
+// game with status 130 and leaves the old "result.dat" byte for byte, with no temporary file.
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/sdl/window_run.h"
+
+namespace {
+
+using desktop::RgbImage;
+
+constexpr const char* kOldTable = "30 ANA\r\n20 LUIS\r\n10 PEPE\r\n\x1A";
+constexpr int kWinMs = 60'000;  // the won game's tones and tunes take about 15 s
+
+// Level 0, every pair turned as soon as its second card is up: the deal reseeds before each card
+// from a clock reading that stays the same while it deals, so each pair lies in rows 0-1, 2-3 or
+// 4-5 of one column, whatever the time of day. Won with 18 points, which take the third entry's
+// place; then the first two letters of the name.
+std::string KeysUpToTheName() {
+  std::string keys = "\"0\" enter ";
+  for (int column = 0; column < 6; ++column) {
+    if (column > 0) keys += "right ";
+    for (int step = 0; step < 6; ++step) {
+      if (step > 0) keys += column % 2 == 0 ? "down " : "up ";
+      keys += "enter ";
+    }
+  }
+  return keys + "\"EV\"";
+}
+
+// The table of best scores below the board: the part of the screen that shows the name prompt.
+bool SameTable(const RgbImage& shown, const RgbImage& expected) {
+  if (shown.width != expected.width || shown.height != expected.height) return false;
+  for (int y = 219; y <= 302; ++y) {
+    for (int x = 200; x <= 602; ++x) {
+      if (!std::equal(shown.At(x, y), shown.At(x, y) + 3, expected.At(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+enum class Leave { CloseTheWindow, PressCtrlC, SendSigint };
+
+class LeftWhileTypingAName : public window_run::WindowRunTest,
+                             public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeftWhileTypingAName, LeavesTheOldTable) {
+  // What the screen shows while the name is typed, as a headless run of the same keys ends.
+  const std::string still = GameFolder("headless", kOldTable);
+  WriteFile(still + "/name.keys", KeysUpToTheName());
+  ASSERT_EQ(Headless(still, {"--keys=name.keys", "--screenshot=name.png"}), 3);
+  const RgbImage prompt = desktop::ReadScreenshot(still + "/name.png");
+
+  const std::string dir = GameFolder("window", kOldTable);
+  WriteFile(dir + "/name.keys", KeysUpToTheName());
+  const auto game = StartWindow(dir, {"--keys=name.keys", "--square-pixels", "--scale=1", "--mute"},
+                                {"SDL_AUDIODRIVER=dummy"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "the window never appeared";
+  ASSERT_TRUE(
+      SameTable(CaptureUntil(
+                    id, [&](const RgbImage& shown) { return SameTable(shown, prompt); }, kWinMs),
+                prompt))
+      << "the name prompt never came";
+
+  switch (GetParam()) {
+    case Leave::CloseTheWindow:
+      X({CLOSE_WINDOW, id});
+      break;
+    case Leave::PressCtrlC:
+      PressKeys(id, {"ctrl+c"});
+      break;
+    case Leave::SendSigint:
+      kill(game->Pid(), SIGINT);
+      break;
+  }
+  EXPECT_EQ(game->Wait(10'000), 130) << ReadFile(dir + "/window-output.txt");
+  EXPECT_EQ(ReadFile(dir + "/result.dat"), kOldTable);
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("result.dat."))
+        << "a temporary file left behind";
+  }
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Leave>& info) {
+  switch (info.param) {
+    case Leave::CloseTheWindow:
+      return "WindowClosed";
+    case Leave::PressCtrlC:
+      return "CtrlC";
+    case Leave::SendSigint:
+      return "Sigint";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, LeftWhileTypingAName,
+                         ::testing::Values(Leave::CloseTheWindow, Leave::PressCtrlC,
+                                           Leave::SendSigint),
+                         NameOf);
+
+}  // namespace
