@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ Shots TakeShots() {
     std::fprintf(stderr, "terminal_render: no pictures of the game (%s)\n", error.c_str());
     std::exit(1);
   }
+  std::filesystem::remove_all(folder);
   return shots;
 }
 

@@ -26,7 +26,9 @@ Ran RunWithoutTerminal(const std::string& arguments) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + GameBinary() + "' " +
                               arguments + " </dev/null >/dev/null 2>'" + errors + "'";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+  const Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
+  unlink(errors.c_str());
+  return ran;
 }
 
 TEST(BackendChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {

@@ -207,6 +207,8 @@ TEST_F(PictureTest, PixelsAsSixelsOrKittyImages) {
   sixel.Fit({80, 25, 800, 500});
   const std::string sixels = sixel.Render(Filled(14), kPalette);
   EXPECT_EQ(sixels.rfind("\x1b[1;1H\x1bP", 0), 0u) << "a DCS string from the top-left cell";
+  // 64 x 24 cells of 10 x 20 pixels: 640 x 480, every pixel of the raster's width.
+  EXPECT_NE(sixels.find("\"1;1;640;480"), std::string::npos);
   EXPECT_EQ(sixel.Render(Filled(14), kPalette), "");
   EXPECT_NE(sixel.Render(Filled(3), kPalette), "");
 
@@ -215,6 +217,7 @@ TEST_F(PictureTest, PixelsAsSixelsOrKittyImages) {
   const std::string image = kitty.Render(Filled(14), kPalette);
   // The last frame's image goes first, then the new one is sent and placed.
   EXPECT_EQ(image.rfind("\x1b_Ga=d,d=A\x1b\\\x1b[1;1H\x1b_G", 0), 0u);
+  EXPECT_NE(image.find("s=640,v=480,c=64,r=24"), std::string::npos);
 }
 
 }  // namespace

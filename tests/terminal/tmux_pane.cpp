@@ -82,6 +82,8 @@ TmuxPane::TmuxPane(const PaneRun& run) {
 
 TmuxPane::~TmuxPane() {
   Tmux("kill-server");
+  // A failed test's folder stays, with what the pane last showed.
+  if (!::testing::Test::HasFailure()) std::filesystem::remove_all(folder_);
 }
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {

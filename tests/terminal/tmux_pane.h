@@ -37,8 +37,8 @@ class TmuxPane {
   // The pane as it shows now, with its colours.
   std::string CaptureText() const;
   CapturedScreen Capture() const { return CapturedScreen(CaptureText()); }
-  // Waits until the pane shows what ready accepts; false when it has not after timeout (the
-  // pane is then saved as a PNG in the folder, for a look).
+  // Waits until the pane shows what ready accepts; false when it has not after timeout (what
+  // the pane showed is then kept in the folder as timed-out.txt).
   bool WaitFor(const std::function<bool(const CapturedScreen&)>& ready,
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // A tmux format of the pane: "#{alternate_on}", "#{cursor_flag}", "#{cursor_x}".
