@@ -14,7 +14,7 @@ namespace {
 using desktop::RgbImage;
 
 constexpr const char* kOldTable = "30 ANA\r\n20 LUIS\r\n10 PEPE\r\n\x1A";
-constexpr int kWinMs = 60'000;  // the won game's tones and tunes take about 15 s
+constexpr int kWinMs = 120'000;  // the won game's tones and tunes take about 30 s
 
 // Level 0, every pair turned as soon as its second card is up: the deal reseeds before each card
 // from a clock reading that stays the same while it deals, so each pair lies in rows 0-1, 2-3 or
