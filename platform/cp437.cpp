@@ -45,6 +45,8 @@ constexpr std::array<char32_t, 256> kUnicode = {
 };
 // clang-format on
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
@@ -57,8 +59,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) {
   return kUnicode[code];
