@@ -40,11 +40,12 @@ const Table kTables[] = {
 
 class WriteBackFaultsTest : public score_testing::ScoreFileTest {
  protected:
-  // HighScores(100) in a child with the fault armed: its exit status and output line.
-  int RunWithFault(const Table& table, FileStep step, int error, int afterCalls) {
+  // HighScores(100) in a child, with write call number afterCalls failing with error: the
+  // child's exit status; what it printed is in Output().
+  int RunWithFailedWrite(const Table& table, int error, int afterCalls) {
     WriteResultFile(table.before);
     TypeKeys(table.keys);
-    InjectFileFault(step, error, afterCalls);
+    InjectFileFault(FileStep::Write, error, afterCalls);
     int status = -1;
     const pid_t child = fork();
     if (child == 0) {
@@ -63,15 +64,15 @@ TEST_F(WriteBackFaultsTest, EachWriteOfTheTableThatFailsLeavesTheOldFile) {
   for (const Table& table : kTables) {
     SCOPED_TRACE(table.what);
     int failedWrites = 0;
-    for (int call = 0;; ++call) {
+    for (int call = 0; call < 100; ++call) {
       SCOPED_TRACE("write call " + std::to_string(call));
-      const int status = RunWithFault(table, FileStep::Write, ENOSPC, call);
+      const int status = RunWithFailedWrite(table, ENOSPC, call);
       if (status == 0) {
         // The fault was due after the last write: the table was written whole.
         EXPECT_EQ(ResultFile(), table.after);
         break;
       }
-      ASSERT_EQ(status, 1) << "no write can fail otherwise";
+      ASSERT_EQ(status, 1) << "a failed write ends the game as a file failure";
       ++failedWrites;
       EXPECT_EQ(Output(), "Write : result.dat. Dos Error Code " + std::to_string(ENOSPC) + "\n");
       EXPECT_EQ(ResultFile(), table.before);
@@ -86,7 +87,7 @@ TEST_F(WriteBackFaultsTest, AWriteInterruptedBySignalIsTriedAgain) {
   for (const Table& table : kTables) {
     for (int call = 0; call < table.writeCalls; ++call) {
       SCOPED_TRACE(std::string(table.what) + ", write call " + std::to_string(call));
-      EXPECT_EQ(RunWithFault(table, FileStep::Write, EINTR, call), 0);
+      EXPECT_EQ(RunWithFailedWrite(table, EINTR, call), 0);
       EXPECT_EQ(ResultFile(), table.after);
       EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
     }
