@@ -23,6 +23,9 @@ class Backend {
   virtual void Wait(std::int64_t wakeUs, bool untilKey) = 0;
   // The game set the speaker to hz (0 for silence) at atUs on the clock.
   virtual void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) = 0;
+  // How long after its wake time (or its key's arrival) the last wait returned. What the game
+  // does on waking belongs to that moment: a pause it then begins runs from there.
+  virtual std::int64_t WokeLateUs() const { return 0; }
   // The program ends: restore the terminal or close the window and audio.
   virtual void Shutdown() {}
 };

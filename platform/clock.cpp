@@ -2,6 +2,9 @@
 // generator that Randomize reseeds from it.
 #include "platform/clock.h"
 
+#include <algorithm>
+
+#include "platform/backend.h"
 #include "platform/clock_internal.h"
 #include "platform/run.h"
 #include "platform/trace.h"
@@ -30,7 +33,10 @@ std::uint32_t randomState = 0;
 void Delay(std::uint16_t ms) {
   const std::int64_t nowUs = NowUs();
   const bool continuesRun = nowUs >= lastDeadlineUs && nowUs - lastDeadlineUs < kRunningDeadlineUs;
-  const std::int64_t startUs = continuesRun ? lastDeadlineUs : nowUs;
+  // A fresh pause starts where the speaker's change just before it was placed: at the moment
+  // the game was to wake, however late it did, so that a beep after a key keeps its length.
+  const std::int64_t startUs =
+      continuesRun ? lastDeadlineUs : std::max(lastDeadlineUs, nowUs - TheBackend().WokeLateUs());
   lastDeadlineUs = startUs + std::int64_t{ms} * 1000;
   trace::DelayBegan(ms, startUs, lastDeadlineUs);
   WaitUntil(lastDeadlineUs);
