@@ -10,9 +10,11 @@ namespace platform::sdl {
 namespace {
 
 constexpr std::int64_t kUsPerSecond = 1'000'000;
-// The band of leads that needs no new anchor.
+// The band of leads that needs no new anchor: narrow, since a device a little slow (as SDL's
+// dummy and disk drivers are, by a few per cent) would otherwise put off every key's beep more
+// and more.
 constexpr std::int64_t kLowestLead = kBlockFrames;
-constexpr std::int64_t kHighestLead = kLeadFrames + 2 * kBlockFrames;
+constexpr std::int64_t kHighestLead = kLeadFrames + kBlockFrames / 2;
 
 }  // namespace
 
@@ -41,12 +43,24 @@ void SpeakerStream::Render(float* out, int frames, std::int64_t nowUs) {
   const bool quiet = voice_.Silent() && changes_.Empty();
   if (!anchored_ || (quiet && (lead < kLowestLead || lead > kHighestLead))) Anchor(nowUs);
 
+  if (quiet) {
+    // Nothing sounds and nothing is due: most blocks, while the game waits.
+    std::fill(out, out + frames, 0.0F);
+    renderedFrames_ += frames;
+    silentAfter_.store(changesRendered_, std::memory_order_release);
+    return;
+  }
   const std::int64_t end = renderedFrames_ + frames;
   const std::int64_t blockFrame = renderedFrames_;
   std::int64_t frame = renderedFrames_;
   for (;;) {
     const auto change = changes_.Peek();
-    // A change that comes too late for its sample sounds at once.
+    if (change && voice_.Silent() && SampleAt(change->atUs) < frame) {
+      // A tone that comes too late for its first sample: the line moves on, so that the tone
+      // keeps its length and only the silence before it grows.
+      anchorFrame_ += frame - SampleAt(change->atUs);
+    }
+    // Any other change that comes too late for its sample sounds at once.
     const std::int64_t changeFrame = change ? std::max(SampleAt(change->atUs), frame) : end;
     const std::int64_t until = std::min(changeFrame, end);
     for (; frame < until; ++frame) *out++ = voice_.Next();

@@ -147,10 +147,10 @@ TEST(SpeakerStream, IsIdleOnlyOnceEverythingHasSounded) {
   std::vector<float> block(kBlockFrames);
   stream.Render(block.data(), kBlockFrames, 0);
   EXPECT_TRUE(stream.Idle());
-  stream.Change(1'000, 440);
-  stream.Change(2'000, 0);
+  stream.Change(6'000, 440);
+  stream.Change(7'000, 0);
   EXPECT_FALSE(stream.Idle());
-  // The beep is placed a lead of a few blocks ahead of the present moment.
+  // The beep is placed a lead of a block and a half ahead of the present moment.
   stream.Render(block.data(), kBlockFrames, 10'000);
   EXPECT_FALSE(stream.Idle()) << "the beep has not yet sounded";
   for (int i = 2; i < 6; ++i) stream.Render(block.data(), kBlockFrames, i * 10'000);
