@@ -114,7 +114,8 @@ void SdlBackend::Wait(std::int64_t wakeUs, bool untilKey) {
     }
     std::int64_t untilUs = std::min(wakeUs, frameUs);
     if (!typed_.empty()) untilUs = std::min(untilUs, typed_.front().arrivalUs);
-    Sleep(untilUs);
+    // Only a frame may come a little late: the cursor's blink then costs one wake-up.
+    Sleep(untilUs, untilUs != frameUs || untilUs == wakeUs);
   }
 }
 
@@ -161,7 +162,7 @@ std::int64_t SdlBackend::DeliverTypedKeys(std::int64_t nowUs) {
   return lastArrivalUs;
 }
 
-void SdlBackend::Sleep(std::int64_t untilUs) {
+void SdlBackend::Sleep(std::int64_t untilUs, bool exact) {
   SDL_Event event;
   if (untilUs == kNever) {
     if (SDL_WaitEvent(&event)) HandleEvent(event);
@@ -169,6 +170,12 @@ void SdlBackend::Sleep(std::int64_t untilUs) {
   }
   const std::int64_t remainingUs = untilUs - NowUs();
   if (remainingUs <= 0) return;
+  if (!exact) {
+    const auto timeoutMs =
+        static_cast<int>(std::min<std::int64_t>((remainingUs + 999) / 1000, kLongestEventWaitMs));
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
+    return;
+  }
   if (remainingUs >= kShortestEventWaitUs) {
     const auto timeoutMs = static_cast<int>(
         std::min<std::int64_t>((remainingUs - kEventWaitMarginUs) / 1000, kLongestEventWaitMs));

@@ -32,6 +32,7 @@ class SdlBackend final : public Backend {
   void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override {
     audio_.Change(atUs - wokeLateUs_, hz);
   }
+  std::int64_t WokeLateUs() const override { return wokeLateUs_; }
   void Shutdown() override;
 
   // The local time of day at which the clock started, in hundredths of a second since midnight.
@@ -51,8 +52,9 @@ class SdlBackend final : public Backend {
   // Pushes the typed keys that have arrived into the queue; the arrival of the last one pushed,
   // or -1 when none was.
   std::int64_t DeliverTypedKeys(std::int64_t nowUs);
-  // Sleeps until untilUs, or until an event comes (and is handled).
-  void Sleep(std::int64_t untilUs);
+  // Sleeps until untilUs, or until an event comes (and is handled); to the microsecond when
+  // exact, else to SDL's next whole millisecond, with one wake-up.
+  void Sleep(std::int64_t untilUs, bool exact);
 
   bool CursorShown(std::int64_t nowUs) const;
   bool PictureChanged(std::int64_t nowUs) const;
