@@ -12,13 +12,12 @@
 
 namespace platform::sdl {
 
-// Frames the audio device asks for at a time: 10 ms, few enough wake-ups to cost next to
-// nothing while the speaker is silent.
-inline constexpr int kBlockFrames = 480;
+// Frames the audio device asks for at a time: 5 ms.
+inline constexpr int kBlockFrames = 240;
 // How far ahead of the sample being rendered the present moment is placed: 15 ms, so that a
 // key's beep is heard soon, and a change made just after one block was rendered still lands in
-// time in a later one, even when it is made a few milliseconds after the moment it belongs to.
-inline constexpr int kLeadFrames = kBlockFrames * 3 / 2;
+// time in a later one, even when it is made 10 ms after the moment it belongs to.
+inline constexpr int kLeadFrames = 3 * kBlockFrames;
 
 class SpeakerStream {
  public:
