@@ -14,7 +14,7 @@ constexpr std::int64_t kUsPerSecond = 1'000'000;
 // dummy and disk drivers are, by a few per cent) would otherwise put off every key's beep more
 // and more.
 constexpr std::int64_t kLowestLead = kBlockFrames;
-constexpr std::int64_t kHighestLead = kLeadFrames + kBlockFrames;
+constexpr std::int64_t kHighestLead = kLeadFrames + kBlockFrames / 2;
 
 }  // namespace
 
