@@ -1,0 +1,82 @@
+// The whole won game of bench/won_game.keys headless and in-process: how long the game's 84 s
+// of clock take on a fresh platform each time, with Google Benchmark. Not a test.
+// Usage: headless_benchmark [Google Benchmark's options]
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/tolimoza.h"
+#include "platform/clock.h"
+#include "platform/clock_internal.h"
+#include "platform/console.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keyscript.h"
+#include "platform/run.h"
+#include "platform/screen_internal.h"
+#include "platform/speaker_timeline.h"
+
+namespace {
+
+using namespace platform;
+
+KeyScript LoadScript() {
+  std::ifstream in(TOLIMOZA_WON_GAME, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  std::optional<KeyScript> script = ParseKeyScript(text, error);
+  if (!script) {
+    std::fprintf(stderr, "headless_benchmark: %s: %s\n", TOLIMOZA_WON_GAME, error.c_str());
+    std::exit(2);
+  }
+  return *script;
+}
+
+HeadlessBackend backend;
+
+// What a new process would start from: blank screen, empty queue, the clock at 0, no table of
+// scores (so that both tables ask for a name, as in the first game of a fresh folder).
+void FreshPlatform(const KeyScript& script) {
+  backend = HeadlessBackend{};
+  UseBackend(&backend);
+  ResetRun();
+  ResetScreen();
+  ResetLineInput();
+  ResetSpeaker();
+  ResetClock();
+  SetStartTimeOfDay(script.timeOfDay.value_or(0));
+  UseKeyScript(script);
+  std::remove("result.dat");
+}
+
+void WonGame(benchmark::State& state) {
+  const KeyScript script = LoadScript();
+  std::int64_t gameUs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshPlatform(script);
+    state.ResumeTiming();
+    tolimoza::MainSequence();
+    gameUs = NowUs();
+  }
+  state.counters["game_s"] = static_cast<double>(gameUs) / 1e6;
+  state.counters["changes"] = static_cast<double>(SpeakerTimeline().size());
+}
+BENCHMARK(WonGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The table of scores is written where the game runs: in a folder of its own.
+  char folder[] = "/tmp/tolimoza-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove("result.dat");
+  return chdir("/") == 0 && rmdir(folder) == 0 ? 0 : 1;
+}
