@@ -1,9 +1,12 @@
-// The window and the surfaces of the sharp scaling, drawn on the CPU into the window's own
-// surface: SDL then copies to the screen only what changed, so that a blinking cursor costs next
-// to nothing, and presenting never waits for the display's vertical retrace.
+// The window and the picture at its frame's size, worked out on the CPU and drawn into the
+// window's own surface: only the part of the frame that a change touches is worked out and copied
+// to the screen, so that a card turned or a blinking cursor costs next to nothing, and presenting
+// never waits for the display's vertical retrace.
 #include "platform/sdl/sdl_window.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/font.h"
@@ -23,17 +26,37 @@ Size DesktopSize() {
   return {usable.w, usable.h};
 }
 
-// A surface of this size in the window surface's pixel format, or the one given if it already is.
-SDL_Surface* Fit(SDL_Surface* surface, int width, int height, Uint32 format) {
-  if (surface != nullptr && surface->w == width && surface->h == height &&
-      surface->format->format == format) {
-    return surface;
-  }
+// A surface of this size for the scaler's 0x00RRGGBB pixels (the common window format, so that
+// copies are plain ones), or the one given if it already is.
+SDL_Surface* Fit(SDL_Surface* surface, int width, int height) {
+  if (surface != nullptr && surface->w == width && surface->h == height) return surface;
   SDL_FreeSurface(surface);
-  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   // Copies replace pixels, never blend them.
   if (surface != nullptr) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
   return surface;
+}
+
+RasterBox Union(const RasterBox& a, const RasterBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Where two pictures differ.
+RasterBox Difference(const Raster& a, const Raster& b) {
+  RasterBox box{kScreenWidth, kScreenHeight, 0, 0};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* rowA = &a[y * kScreenWidth];
+    const std::uint8_t* rowB = &b[y * kScreenWidth];
+    if (std::memcmp(rowA, rowB, kScreenWidth) == 0) continue;
+    int left = 0;
+    while (rowA[left] == rowB[left]) ++left;
+    int right = kScreenWidth;
+    while (rowA[right - 1] == rowB[right - 1]) --right;
+    box = Union(box, {left, y, right, y + 1});
+  }
+  return box;
 }
 
 }  // namespace
@@ -57,60 +80,28 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     Close();
     return false;
   }
-  picture_ = Fit(nullptr, kScreenWidth, kScreenHeight, surface->format->format);
-  if (picture_ == nullptr) {
-    error = SDL_GetError();
-    Close();
-    return false;
-  }
   return true;
 }
 
 void SdlWindow::Close() {
-  FreeSurfaces();
+  SDL_FreeSurface(frame_);
+  frame_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
 
-void SdlWindow::FreeSurfaces() {
-  for (SDL_Surface** surface : {&picture_, &sharp_, &frame_}) {
-    SDL_FreeSurface(*surface);
-    *surface = nullptr;
-  }
-}
-
 void SdlWindow::SetPicture(const Raster& picture, const Palette& palette) {
-  Uint32 pixel[16];
-  for (int i = 0; i < 16; ++i) {
-    pixel[i] = SDL_MapRGB(picture_->format, palette[i].red, palette[i].green, palette[i].blue);
-  }
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(picture_->pixels) +
-                                          y * picture_->pitch);
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = pixel[picture[y * kScreenWidth + x] & 0x0F];
-  }
-  pictureChanged_ = true;
+  const RasterBox all{0, 0, kScreenWidth, kScreenHeight};
+  changed_ = Union(changed_, palette == palette_ ? Difference(picture, picture_) : all);
+  picture_ = picture;
+  palette_ = palette;
 }
 
-bool SdlWindow::Compose(SDL_Surface* window, const Rect& frame) {
-  const Uint32 format = window->format->format;
-  if (picture_->format->format != format) {
-    // The window came back in another pixel format (another screen, say).
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture_, format, 0);
-    if (converted == nullptr) return false;
-    SDL_FreeSurface(picture_);
-    picture_ = converted;
-  }
-  frame_ = Fit(frame_, frame.width, frame.height, format);
-  if (frame_ == nullptr) return false;
-  const Size step = SharpStep({frame.width, frame.height});
-  // At a whole multiple the nearest-neighbour copy is already the frame.
-  if (step == Size{frame.width, frame.height}) {
-    return SDL_SoftStretch(picture_, nullptr, frame_, nullptr) == 0;
-  }
-  sharp_ = Fit(sharp_, step.width, step.height, format);
-  return sharp_ != nullptr && SDL_SoftStretch(picture_, nullptr, sharp_, nullptr) == 0 &&
-         SDL_SoftStretchLinear(sharp_, nullptr, frame_, nullptr) == 0;
+void SdlWindow::Compose(const Rect& part) {
+  SDL_LockSurface(frame_);
+  scaler_.Scale(picture_, palette_, part, static_cast<std::uint32_t*>(frame_->pixels),
+                frame_->pitch);
+  SDL_UnlockSurface(frame_);
 }
 
 SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
@@ -125,24 +116,37 @@ SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
 
 bool SdlWindow::Present() {
   SDL_Surface* window = SDL_GetWindowSurface(window_);
-  if (window == nullptr || picture_ == nullptr) return false;
+  if (window == nullptr) return false;
   const Rect frame = FrameIn({window->w, window->h}, aspect_);
-  const bool whole = pictureChanged_ || needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
-  if (!whole && cursor_ == shownCursor_) return false;
-  SDL_Rect changed[2];
+  const bool whole = needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
+  if (!whole && changed_.Empty() && cursor_ == shownCursor_) return false;
+  SDL_Rect changed[3];
   int changes = 0;
   if (whole) {
     frameRect_ = frame;
-    if (!Compose(window, frame)) return false;
+    frame_ = Fit(frame_, frame.width, frame.height);
+    if (frame_ == nullptr) return false;
+    scaler_.Resize({frame.width, frame.height});
+    Compose({0, 0, frame.width, frame.height});
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_Rect at{frame.x, frame.y, frame.width, frame.height};
     SDL_BlitSurface(frame_, nullptr, window, &at);
-  } else if (shownCursor_) {
-    // Put back what the cursor covered.
-    SDL_Rect box = CursorBox(*shownCursor_);
-    SDL_Rect from{box.x - frame.x, box.y - frame.y, box.w, box.h};
-    SDL_BlitSurface(frame_, &from, window, &box);
-    changed[changes++] = box;
+  } else {
+    const Rect part = scaler_.Affected(changed_);
+    if (part.width > 0) {
+      Compose(part);
+      SDL_Rect from{part.x, part.y, part.width, part.height};
+      SDL_Rect at{frame.x + part.x, frame.y + part.y, part.width, part.height};
+      SDL_BlitSurface(frame_, &from, window, &at);
+      changed[changes++] = at;
+    }
+    if (shownCursor_) {
+      // Put back what the cursor covered.
+      SDL_Rect box = CursorBox(*shownCursor_);
+      SDL_Rect from{box.x - frame.x, box.y - frame.y, box.w, box.h};
+      SDL_BlitSurface(frame_, &from, window, &box);
+      changed[changes++] = box;
+    }
   }
   if (cursor_) {
     SDL_Rect box = CursorBox(*cursor_);
@@ -156,7 +160,7 @@ bool SdlWindow::Present() {
     SDL_UpdateWindowSurfaceRects(window_, changed, changes);
   }
   shownCursor_ = cursor_;
-  pictureChanged_ = false;
+  changed_ = {};
   needsRedraw_ = false;
   return true;
 }

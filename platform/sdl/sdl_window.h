@@ -10,6 +10,7 @@
 
 #include "platform/screen.h"
 #include "platform/sdl/frame_layout.h"
+#include "platform/sdl/frame_scaler.h"
 
 namespace platform::sdl {
 
@@ -38,11 +39,12 @@ class SdlWindow {
   bool Open(const WindowOptions& options, std::string& error);
   void Close();
 
-  // A new picture, its pixels colour numbers of the palette.
+  // A new picture, its pixels colour numbers of the palette: only what changed is shown anew.
   void SetPicture(const Raster& picture, const Palette& palette);
   void SetCursor(std::optional<TextCursor> cursor) { cursor_ = cursor; }
-  // Shows what changed: the whole frame after a new picture or a resize, else only the cursor.
-  // False when nothing needed showing, or it could not be shown.
+  // Shows what changed: the whole frame after a resize, else the part of the frame that the
+  // picture's changes touch, and the cursor. False when nothing needed showing, or it could not
+  // be shown.
   bool Present();
 
   void ToggleFullscreen();
@@ -53,20 +55,20 @@ class SdlWindow {
   int FrameUs() const;
 
  private:
-  bool Compose(SDL_Surface* window, const Rect& frame);
+  // Works out the part of the frame (in frame_'s own coordinates) again from the picture.
+  void Compose(const Rect& part);
   SDL_Rect CursorBox(const TextCursor& cursor) const;
-  void FreeSurfaces();
 
   Aspect aspect_ = Aspect::Monitor;
   SDL_Window* window_ = nullptr;
-  // In the window surface's pixel format, so that every copy is a plain one.
-  SDL_Surface* picture_ = nullptr;  // the raster as it is
-  SDL_Surface* sharp_ = nullptr;    // the raster at a whole multiple
-  SDL_Surface* frame_ = nullptr;    // the picture at the frame's size, without the cursor
+  Raster picture_{};
+  Palette palette_{};
+  RasterBox changed_;  // of the picture since it was last shown
+  FrameScaler scaler_;
+  SDL_Surface* frame_ = nullptr;  // the picture at the frame's size, without the cursor
   Rect frameRect_;
   std::optional<TextCursor> cursor_;
   std::optional<TextCursor> shownCursor_;
-  bool pictureChanged_ = false;
   bool needsRedraw_ = true;
 };
 
