@@ -19,7 +19,7 @@ enum class Ending { Keys, Signal, Probe };
 struct ExitCase {
   const char* name;
   Ending ending;
-  std::vector<std::string> keys;  // typed at the title screen (Keys)
+  std::vector<std::string> keys;  // typed at the title screen (Keys), or to end the probe
   int signal = 0;                 // sent at the title screen (Signal)
   std::string probe;              // how the probe ends (Probe)
   bool tableOpens = true;         // result.dat is a file, not a folder
@@ -44,14 +44,14 @@ const ExitCase kCases[] = {
     {"HangUp", Ending::Signal, {}, SIGHUP, "", true, 128 + SIGHUP, ""},
     {"RunTimeError",
      Ending::Probe,
-     {},
+     {"Enter"},
      0,
      "run-time-error",
      true,
      4,
      "tolimoza: run-time error: a check failed on purpose"},
     // The shell reports a program killed by SIGABRT as 128 + 6.
-    {"Abort", Ending::Probe, {}, 0, "abort", true, 128 + SIGABRT, ""},
+    {"Abort", Ending::Probe, {"Enter"}, 0, "abort", true, 128 + SIGABRT, ""},
 };
 
 class ExitPaths : public ::testing::TestWithParam<ExitCase> {};

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/checks.h"
-#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/run.h"
 #include "platform/terminal/terminal_backend.h"
 
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   if (!backend) return 2;
   platform::UseBackend(backend.get());
   platform::WriteString("PROBE");
-  platform::Delay(100);
+  // The test looks at the terminal while the probe runs, then lets it end with a key.
+  platform::ReadKey();
   if (std::strcmp(argv[1], "abort") == 0) std::abort();
   platform::RunTimeError("a check failed on purpose");
 }
