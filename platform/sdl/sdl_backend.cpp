@@ -16,6 +16,7 @@
 #include "platform/run.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x_errors.h"
 #include "platform/trace.h"
 
 namespace platform::sdl {
@@ -55,6 +56,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowRunOptions& options, st
     error = "found no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
+  TakeXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("found no display (") + SDL_GetError() + ")";
     return nullptr;
