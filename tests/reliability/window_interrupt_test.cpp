@@ -3,6 +3,7 @@
 // game with status 130 and leaves the old "result.dat" byte for byte, with no temporary file.
 #include <signal.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ TEST_P(LeftWhileTypingAName, LeavesTheOldTable) {
   ASSERT_EQ(Headless(still, {"--keys=name.keys", "--screenshot=name.png"}), 3);
   const RgbImage prompt = desktop::ReadScreenshot(still + "/name.png");
 
+  // A shell leaves SIGINT ignored in what it starts in the background, and the game keeps it so;
+  // a player's Ctrl-C comes to a game that has it.
+  std::signal(SIGINT, SIG_DFL);
   const std::string dir = GameFolder("window", kOldTable);
   WriteFile(dir + "/name.keys", KeysUpToTheName());
   const auto game = StartWindow(dir, {"--keys=name.keys", "--square-pixels", "--scale=1", "--mute"},
