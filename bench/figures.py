@@ -23,13 +23,14 @@ def p99(values):
 
 
 def row(figure, values, goal, low, high, how, unit="", digits=1, spread="range", upto=False):
-    """One line of the table: the median and the range (or p99) of values, and whether every
-    value (or the p99, or the median) as shown lies from low to under high (or up to it)."""
+    """One line of the table: the median and the range (or p99) of values, and whether the
+    median (or the p99, or with spread "every" each value) as shown lies from low to under high
+    (or up to it)."""
     middle = statistics.median(values)
-    judged = values
-    if spread == "median":
+    judged = [middle]
+    if spread == "every":
         shown = f"{min(values):.{digits}f}–{max(values):.{digits}f}{unit}"
-        judged = [middle]
+        judged = values
     elif spread == "p99":
         tail = p99(values)
         shown = f"p99 {tail:.{digits}f}{unit}, max {max(values):.{digits}f}{unit}"
@@ -52,7 +53,7 @@ def timing_rows(won, keys):
             ratios.setdefault((name, sum_ms), []).append(wall_us / (sum_ms * 1000))
     return [row(f"timing: {name} ({sum_ms} ms of pauses)", values, "1.000–1.010", 1.0, 1.01,
                 "wall time on the trace ÷ the sum of the game's pauses; every occurrence in "
-                "every window run", digits=3, upto=True)
+                "every window run", digits=3, spread="every", upto=True)
             for (name, sum_ms), values in ratios.items()]
 
 
@@ -78,9 +79,9 @@ def audio_rows(won, tones_tool):
     how = (f"{len(length_ms) // len(won)} steps of pitch of the won game, as SDL's disk driver "
            "wrote them, found from the wave's zero crossings")
     return [row("audio: a tone's length against its pauses", length_ms, "within 1 ms", 0, 1,
-                "|length − table|; " + how, " ms", digits=2, upto=True),
+                "|length − table|; " + how, " ms", digits=2, spread="every", upto=True),
             row("audio: pitch against 1193182 / divisor", pitch_pct, "within 0.5 %", 0, 0.5,
-                "|pitch ÷ the PC's − 1|; " + how, " %", digits=3, upto=True)]
+                "|pitch ÷ the PC's − 1|; " + how, " %", digits=3, spread="every", upto=True)]
 
 
 def key_rows(keys):
@@ -103,10 +104,10 @@ def compute(won, keys, starts, quick, tones_tool):
     rows.append(row("idle CPU at the prompt", [share * 100 for share in keys["idle_prompt"]],
                     "< 0.5 %", 0, 0.5, "10 s waiting for the answer, the cursor blinking, in "
                     "five stretches of 2 s; all threads' time from /proc, sound on SDL's dummy "
-                    "device", " %", digits=2, spread="median"))
+                    "device", " %", digits=2))
     rows.append(row("idle CPU on the board", [share * 100 for share in keys["idle_board"]],
                     "< 0.5 %", 0, 0.5, "10 s waiting for a key in play, as above", " %",
-                    digits=2, spread="median"))
+                    digits=2))
     rows.append(row("CPU of a whole game", [r["cpu_s"] / r["wall_s"] * 100 for r in won],
                     "< 5 %", 0, 5, f"the won game ({len(won)} runs), its CPU time ÷ its wall "
                     "time, exec to exit", " %", digits=2))

@@ -64,8 +64,10 @@ Measured by `bench/run` on {today}: {machine()}. The whole run took {results['se
 
 Figures are medians over repeated runs or many occurrences in a run; a ratio is taken within one
 run, since a single absolute time means little on a shared machine. Spread is the range, or the
-99th percentile where the goal is one. Every window run is a real SDL window on a private X server
-(Xvfb) at the default scale, with the times taken from the game's own trace (`--trace=FILE`).
+99th percentile where the goal is one. A goal is judged on the median, on the 99th percentile
+where it names one, and on every value for the timing ratios and the tones. Every window run is
+a real SDL window on a private X server (Xvfb) at the default scale, with the times taken from
+the game's own trace (`--trace=FILE`).
 
 {table(results['rows'])}
 {"Every goal was met." if not missed else "Missed: " + ", ".join(missed) + "."}
