@@ -158,13 +158,16 @@ constexpr std::string_view kSeparators = " \t\n\r\x1A";
 constexpr std::string_view kNameEnds = "\n\x1A";
 
 // With the buffer used up: moves past a hole of a sparse file, which reads as NULs, without
-// reading it. Where holes are unknown, nothing moves.
-void SkipHole(OpenedFile& file) {
+// reading it. Where holes are unknown (a system without SEEK_DATA, such as the browser's), nothing
+// moves.
+void SkipHole([[maybe_unused]] OpenedFile& file) {
+#ifdef SEEK_DATA
   if (file.position < file.length || file.fd == kNoFile || file.atEnd) return;
   const off_t here = lseek(file.fd, 0, SEEK_CUR);
   if (here >= 0 && lseek(file.fd, here, SEEK_DATA) < 0 && errno == ENXIO) {
     lseek(file.fd, 0, SEEK_END);  // nothing but a hole is left
   }
+#endif
 }
 
 // Drops the bytes before the next of stops (never NUL), which stays to be read, or all up to the
