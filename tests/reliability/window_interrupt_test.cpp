@@ -1,13 +1,19 @@
 // A game in a real window (on a private X server) left while the player types a name for the
 // table: the window closed, Ctrl-C pressed in it, or SIGINT sent to the program. Each ends the
 // game with status 130 and leaves the old "result.dat" byte for byte, with no temporary file.
+// And windows closed as soon as they show, each ending with that status too.
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/reliability/held_display.h"
 #include "tests/sdl/window_run.h"
 
 namespace {
@@ -87,6 +93,26 @@ TEST_P(LeftWhileTypingAName, LeavesTheOldTable) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("result.dat."))
         << "a temporary file left behind";
+  }
+}
+
+// SDL's message that wakes its wait for events can reach the X server after the window is gone;
+X class ClosedAtOnce : public window_run::WindowRunTest {};
+
+TEST_F(ClosedAtOnce, EndsWithTheGamesOwnStatus) {
+  const HeldDisplay held(xvfb_.DisplayVariable().substr(std::strlen("DISPLAY=")));
+  ASSERT_TRUE(held.Held());
+  std::mt19937 random(7);
+  for (int run = 0; run < 24; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const std::string dir = GameFolder("closed" + std::to_string(run), kOldTable);
+    WriteFile(dir + "/level.keys", "\"0\" enter");
+    const auto game = StartWindow(dir, {"--keys=level.keys", "--mute"}, {"SDL_AUDIODRIVER=dummy"});
+    const std::string id = FindWindow();
+    ASSERT_FALSE(id.empty()) << "the window never appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 500));
+    X({CLOSE_WINDOW, id});
+    EXPECT_EQ(game->Wait(10'000), 130) << ReadFile(dir + "/window-output.txt");
   }
 }
 
