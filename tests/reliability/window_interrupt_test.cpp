@@ -97,7 +97,9 @@ TEST_P(LeftWhileTypingAName, LeavesTheOldTable) {
 }
 
 // SDL's message that wakes its wait for events can reach the X server after the window is gone;
-X class ClosedAtOnce : public window_run::WindowRunTest {};
+// Xlib's error for it once ended the program with status 1, about one close in 15 to 20 under
+// load, which these 24 would show three times in four.
+class ClosedAtOnce : public window_run::WindowRunTest {};
 
 TEST_F(ClosedAtOnce, EndsWithTheGamesOwnStatus) {
   const HeldDisplay held(xvfb_.DisplayVariable().substr(std::strlen("DISPLAY=")));
