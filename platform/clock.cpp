@@ -2,7 +2,11 @@
 // generator that Randomize reseeds from it.
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 #include "platform/backend.h"
 #include "platform/clock_internal.h"
@@ -55,7 +59,20 @@ TimeOfDay CurrentTimeOfDay() {
   return time;
 }
 
-void SetStartTimeOfDay(std::uint32_t hundredths) { startHundredths = hundredths; }
+std::uint32_t LocalTimeOfDayNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return static_cast<std::uint32_t>(
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
+}
+
+void SetStartTimeOfDay(std::uint32_t hundredths) {
+  startHundredths = hundredths;
+}
 
 void Randomize() {
   const TimeOfDay time = CurrentTimeOfDay();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/run.h"
@@ -29,17 +30,6 @@ constexpr std::int64_t kEventWaitMarginUs = 1000;
 constexpr std::int64_t kShortestEventWaitUs = 2000;
 // A far wake time is slept towards in steps that SDL's int of milliseconds holds.
 constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
-
-std::uint32_t LocalTimeOfDayNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return static_cast<std::uint32_t>(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/key_recorder.h"
 #include "platform/run.h"
 #include "platform/terminal/console_text.h"
@@ -29,17 +30,6 @@ constexpr std::uint8_t kCtrlC = 3;
 constexpr std::string_view kBeginUpdate = "\x1b[?2026h\x1b[?25l";
 constexpr std::string_view kEndUpdate = "\x1b[?2026l";
 constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
-
-std::uint32_t LocalTimeOfDayNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return static_cast<std::uint32_t>(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
-}
 
 }  // namespace
 
