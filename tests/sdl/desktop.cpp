@@ -154,9 +154,10 @@ bool Xvfb::Start(std::string& error) {
     dup2(quiet, STDIN_FILENO);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
-    // The server picks a free display and writes its number to the pipe once it accepts clients.
+    // The server picks a free display and writes its number to the pipe once it accepts clients;
+    // -noreset keeps it up between one game's window and the next.
     Exec({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-          "-nolisten", "tcp"},
+          "-nolisten", "tcp", "-noreset"},
          {});
   }
   close(ready[1]);
