@@ -132,7 +132,7 @@ def main():
     parser.add_argument("--again", metavar="FOLDER",
                         help="only work the figures out again from the runs kept in FOLDER")
     options = parser.parse_args()
-    binary = os.path.abspath(os.path.join(options.build, "game", "tolimoza"))
+    binary = os.path.abspath(os.path.join(options.build, "hosts", "desktop", "tolimoza"))
     tools = os.path.abspath(os.path.join(options.build, "bench"))
     if options.again:
         with open(os.path.join(options.again, "runs.json")) as runs:

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/sdl/square_voice.h"
+#include "platform/audio/square_voice.h"
 #include "tone_analysis.h"
 
 int main(int argc, char** argv) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
-#include "platform/screen.h"
-#include "platform/terminal/console_text.h"
-#include "platform/terminal/picture.h"
+#include "platform/devices/terminal/console_text.h"
+#include "platform/devices/terminal/picture.h"
+#include "platform/run_tools/png.h"
+#include "platform/state/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/panel.h"
-#include "platform/checks.h"
+#include "platform/services/checks.h"
 
 namespace panel {
 

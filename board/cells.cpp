@@ -2,8 +2,8 @@
 // back, and its face with the picture. Nothing here remembers what a cell shows.
 #include "board/cell_origin.h"
 #include "board/panel.h"
-#include "platform/checks.h"
-#include "platform/graphics.h"
+#include "platform/services/checks.h"
+#include "platform/services/graphics.h"
 
 namespace panel {
 namespace {

@@ -3,9 +3,9 @@
 #include "board/panel.h"
 
 #include "board/cell_origin.h"
-#include "platform/checks.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/services/checks.h"
+#include "platform/services/clock.h"
+#include "platform/services/graphics.h"
 #include "sound/sonido.h"
 
 namespace panel {

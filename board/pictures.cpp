@@ -1,8 +1,8 @@
 // The 18 card pictures: one to four discs or a ring each, drawn about the board's pen and
 // shifted in colour and size by the board's shifts, so that every level has its own look.
 #include "board/panel.h"
-#include "platform/checks.h"
-#include "platform/graphics.h"
+#include "platform/services/checks.h"
+#include "platform/services/graphics.h"
 
 namespace panel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyscript.h"
+#include "platform/run_tools/keyscript.h"
 
 namespace fuzzing {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/keyscript.h"
+#include "platform/run_tools/keyscript.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/services/console.h"
+#include "platform/services/keyboard.h"
+#include "platform/state/screen.h"
 
 namespace {
 

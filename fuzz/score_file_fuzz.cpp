@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/files.h"
+#include "platform/services/files.h"
 
 namespace {
 

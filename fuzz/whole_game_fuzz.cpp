@@ -12,8 +12,8 @@
 #include "board/panel.h"
 #include "fuzz/fuzz_support.h"
 #include "game/tolimoza.h"
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "platform/state/font.h"
+#include "platform/state/screen.h"
 
 namespace {
 

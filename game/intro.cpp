@@ -1,8 +1,8 @@
 // The switch to graphics and the intro: rings drawn outwards from the centre, one a millisecond,
 // their colour changing every 79 radii; they stay as the background of the board.
 #include "game/tolimoza.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/services/clock.h"
+#include "platform/services/graphics.h"
 
 namespace tolimoza {
 

@@ -3,10 +3,10 @@
 #include <array>
 
 #include "game/tolimoza.h"
-#include "platform/checks.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/services/checks.h"
+#include "platform/services/clock.h"
+#include "platform/services/console.h"
+#include "platform/services/keyboard.h"
 #include "score/marcador.h"
 #include "sound/sonido.h"
 

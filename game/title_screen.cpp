@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "game/tolimoza.h"
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/services/clock.h"
+#include "platform/services/console.h"
 #include "sound/sonido.h"
 
 namespace tolimoza {

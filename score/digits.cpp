@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/services/graphics.h"
 
 namespace marcador {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/checks.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/services/checks.h"
+#include "platform/services/console.h"
+#include "platform/services/files.h"
+#include "platform/services/graphics.h"
+#include "platform/services/keyboard.h"
 #include "score/digits.h"
 #include "score/marcador.h"
 

@@ -2,7 +2,7 @@
 // line of the moves left to the right of the board. Every position is fixed; nothing is kept.
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/services/graphics.h"
 #include "score/digits.h"
 #include "score/marcador.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "platform/clock.h"
-#include "platform/speaker.h"
+#include "platform/services/clock.h"
+#include "platform/services/speaker.h"
 
 namespace sonido {
 namespace {

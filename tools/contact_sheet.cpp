@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/panel.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/png.h"
+#include "platform/devices/headless/headless_backend.h"
+#include "platform/run_tools/png.h"
+#include "platform/services/graphics.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/panel.h"
-#include "platform/graphics.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/devices/headless/headless_backend.h"
+#include "platform/services/graphics.h"
 #include "tools/icon_image.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/panel.h"
-#include "platform/graphics.h"
+#include "platform/services/graphics.h"
 #include "tests/support/headless_test.h"
 
 namespace board_testing {

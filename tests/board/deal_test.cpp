@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/panel.h"
-#include "platform/clock.h"
+#include "platform/services/clock.h"
 #include "tests/board/board_test.h"
 
 namespace {

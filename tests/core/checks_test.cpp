@@ -1,10 +1,10 @@
 // Run-time checks: a sum that does not fit, an index outside its array or a nil handle stops the
 // program with one line on stderr and status 4; within bounds they give the plain result.
-#include "platform/checks.h"
+#include "platform/services/checks.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/run.h"
+#include "platform/run/run.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The clock: Delay on the virtual clock, the time of day in the PC's ticks, and the generator.
-#include "platform/clock.h"
+#include "platform/services/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/run.h"
+#include "platform/run/run.h"
 #include "tests/support/headless_test.h"
 
 namespace {

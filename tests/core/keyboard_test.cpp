@@ -1,9 +1,9 @@
 // ReadKey and the type-ahead queue: extended keys in two codes, 15 keys deep, Ctrl-C.
-#include "platform/keyboard.h"
+#include "platform/services/keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/run.h"
+#include "platform/run/run.h"
 #include "tests/support/headless_test.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Key scripts: what each token types, the faults the parser names, and how keys arrive.
-#include "platform/keyscript.h"
+#include "platform/run_tools/keyscript.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
-#include "platform/run.h"
+#include "platform/run/run.h"
+#include "platform/services/keyboard.h"
 #include "tests/support/headless_test.h"
 
 namespace {

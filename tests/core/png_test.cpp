@@ -1,12 +1,12 @@
 // Screenshots: the colour numbers and the palette survive a round trip through the PNG file.
-#include "platform/png.h"
+#include "platform/run_tools/png.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "platform/graphics.h"
+#include "platform/services/graphics.h"
 #include "tests/support/headless_test.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The text console: where the cursor goes, how text wraps at the right edge and how the console
 // scrolls at the bottom.
-#include "platform/console.h"
+#include "platform/services/console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/state/screen.h"
 #include "tests/support/headless_test.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/services/console.h"
+#include "platform/services/keyboard.h"
+#include "platform/state/screen.h"
 #include "tests/support/headless_test.h"
 
 namespace {

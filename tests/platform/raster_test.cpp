@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/services/graphics.h"
+#include "platform/state/font.h"
+#include "platform/state/screen.h"
 #include "tests/support/headless_test.h"
 
 namespace {

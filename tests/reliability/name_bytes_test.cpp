@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/state/font.h"
 #include "score/marcador.h"
 #include "tests/score/score_file_test.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_faults.h"
+#include "platform/run_tools/file_faults.h"
 #include "score/marcador.h"
 #include "tests/score/score_file_test.h"
 

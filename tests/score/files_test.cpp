@@ -1,14 +1,14 @@
 // The file services behind "result.dat": the reading rules for numbers and names, tokens and
 // lines of any length, the bytes each write gives, a new content that appears only when whole,
 // and the failures of the services themselves.
-#include "platform/files.h"
+#include "platform/services/files.h"
 
 #include <array>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/services/console.h"
 #include "tests/score/score_file_test.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/png.h"
+#include "platform/run_tools/png.h"
 #include "score/marcador.h"
 #include "tests/score/score_file_test.h"
 #include "tests/score/text_cells.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_faults.h"
+#include "platform/run_tools/file_faults.h"
 #include "score/marcador.h"
 #include "tests/score/score_file_test.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_faults.h"
-#include "platform/graphics.h"
+#include "platform/run_tools/file_faults.h"
+#include "platform/services/graphics.h"
 #include "tests/support/headless_test.h"
 
 namespace score_testing {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/services/graphics.h"
+#include "platform/state/screen.h"
 #include "score/marcador.h"
 #include "tests/score/text_cells.h"
 #include "tests/support/headless_test.h"

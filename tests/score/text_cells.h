@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "platform/state/font.h"
+#include "platform/state/screen.h"
 
 namespace score_testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/square_voice.h"
+#include "platform/audio/square_voice.h"
 #include "tone_analysis.h"
 #include "window_run.h"
 

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/png.h"
+#include "platform/run_tools/png.h"
 
 extern char** environ;
 

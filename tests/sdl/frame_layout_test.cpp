@@ -1,6 +1,6 @@
 // Where the picture goes in the window: its 4 : 3 frame (or square pixels) letterboxed in any
 // window, the whole multiple it is scaled to sharp first, and the first window's size.
-#include "platform/sdl/frame_layout.h"
+#include "platform/devices/window/frame_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // A recording is a key script: read back, it gives the same keys at the same times, from the same
 // time of day.
-#include "platform/key_recorder.h"
+#include "platform/run_tools/key_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/keyscript.h"
+#include "platform/run_tools/keyscript.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_keys.h"
+#include "platform/devices/window/sdl_keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/speaker_stream.h"
-#include "platform/sdl/square_voice.h"
+#include "platform/audio/speaker_stream.h"
+#include "platform/audio/square_voice.h"
 #include "tone_analysis.h"
 
 namespace {

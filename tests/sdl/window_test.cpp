@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyscript.h"
+#include "platform/run_tools/keyscript.h"
 #include "window_run.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/speaker.h"
+#include "platform/services/speaker.h"
 #include "tests/support/headless_test.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/font.h"
-#include "platform/png.h"
+#include "platform/run_tools/png.h"
+#include "platform/state/font.h"
 
 namespace testing_support {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/state/screen.h"
 
 namespace testing_support {
 

@@ -1,14 +1,14 @@
 // A fresh platform on the headless backend for each test.
 #include "tests/support/headless_test.h"
 
-#include "platform/clock_internal.h"
-#include "platform/console.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/keyscript.h"
-#include "platform/run.h"
-#include "platform/screen.h"
-#include "platform/screen_internal.h"
-#include "platform/speaker_timeline.h"
+#include "platform/devices/headless/headless_backend.h"
+#include "platform/run/run.h"
+#include "platform/run_tools/keyscript.h"
+#include "platform/services/console.h"
+#include "platform/state/clock_internal.h"
+#include "platform/state/screen.h"
+#include "platform/state/screen_internal.h"
+#include "platform/state/speaker_timeline.h"
 
 namespace testing_support {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
-#include "platform/screen.h"
-#include "platform/terminal/sgr_colours.h"
+#include "platform/devices/terminal/sgr_colours.h"
+#include "platform/state/cp437.h"
+#include "platform/state/font.h"
+#include "platform/state/screen.h"
 #include "tests/terminal/captured_screen.h"
 
 namespace {

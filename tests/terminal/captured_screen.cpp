@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/state/cp437.h"
 
 namespace terminal_testing {
 namespace {

@@ -1,6 +1,6 @@
 // The raster at chafa's size: each cell in 2 x 3 blocks of the raster's own colours, thin lines
 // kept in theirs, and sharp scaling for pixels.
-#include "platform/terminal/cell_image.h"
+#include "platform/devices/terminal/cell_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The text console in the terminal: the colour numbers as SGR codes, code page 437 as UTF-8, the
 // rows and columns where they belong, and the cursor.
-#include "platform/terminal/console_text.h"
+#include "platform/devices/terminal/console_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/sgr_colours.h"
+#include "platform/devices/terminal/sgr_colours.h"
 #include "tests/terminal/captured_screen.h"
 
 namespace {

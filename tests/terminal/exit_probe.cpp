@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/checks.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/run.h"
-#include "platform/terminal/terminal_backend.h"
+#include "platform/devices/terminal/terminal_backend.h"
+#include "platform/run/run.h"
+#include "platform/services/checks.h"
+#include "platform/services/console.h"
+#include "platform/services/keyboard.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -1,5 +1,5 @@
 // The key decoder: what terminals send for each key, whole or in pieces, and a lone Escape.
-#include "platform/terminal/key_decoder.h"
+#include "platform/devices/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The graphics screen through chafa: a 4 : 3 frame sized to the terminal, the game's colours as
 // the exact pens or as the exact RGB, and only the rows of cells that changed drawn again.
-#include "platform/terminal/picture.h"
+#include "platform/devices/terminal/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/sgr_colours.h"
+#include "platform/devices/terminal/sgr_colours.h"
 #include "tests/terminal/captured_screen.h"
 
 namespace {

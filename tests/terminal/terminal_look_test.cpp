@@ -1,6 +1,6 @@
 // What the environment tells of the terminal: the colours from chafa's database, pixels only
 // for terminals that name themselves, and the command line's word above both.
-#include "platform/terminal/terminal_look.h"
+#include "platform/devices/terminal/terminal_look.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Keys pressed in a browser as the game receives them: arrows as 0 and their scan codes, the
 // named keys it reads, typed characters in code page 437, and the keys left to the browser.
-#include "platform/web/browser_keys.h"
+#include "platform/devices/browser/browser_keys.h"
 
 #include <gtest/gtest.h>
 

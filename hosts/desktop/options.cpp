@@ -1,0 +1,119 @@
+// Parsing the command line: every option is --name or --name=value.
+#include "hosts/desktop/options.h"
+
+#include <string_view>
+
+#include "platform/devices/terminal/terminal_backend.h"
+#include "platform/run_tools/keyscript.h"
+
+namespace tolimoza_main {
+
+const char* const kUsage =
+    "usage: tolimoza [options]\n"
+    "  (none)                      play in a window when a display is available, else in\n"
+    "                              the terminal\n"
+    "  --window                    play in a window\n"
+    "  --terminal                  play in the terminal, even with a display\n"
+    "  --terminal-graphics=MODE    the terminal's pictures: symbols, sixel or kitty (default:\n"
+    "                              symbols, unless the terminal is known to show pixels)\n"
+    "  --headless                  no window and no sound device; virtual clock; needs --keys\n"
+    "  --keys=FILE                 take keystrokes from a key script instead of the keyboard\n"
+    "  --time-of-day=HH:MM:SS.hh   the clock's time of day at start (headless: 00:00:00.00)\n"
+    "  --screenshot=FILE.png       at exit, write the screen as it last looked\n"
+    "  --sound-log=FILE            write every change of the speaker\n"
+    "  --text-dump=FILE            at exit, write the text console as 25 lines of UTF-8\n"
+    "  --record=FILE               write what is typed as a key script that replays the game\n"
+    "  --trace=FILE                write timing events for the benchmarks, as JSON lines\n"
+    "  --fullscreen                start in fullscreen (Alt+Enter or F11 toggles it)\n"
+    "  --scale=N                   a window N x 640 pixels wide\n"
+    "  --square-pixels             show the 640 x 350 raster 1 : 1, not in a 4 : 3 frame\n"
+    "  --mute                      no sound\n"
+    "  --help  --version\n";
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+  Options options;
+  const struct {
+    std::string_view name;
+    std::string* value;
+  } valued[] = {
+      {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
+      {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
+      {"--record", &options.recordFile},      {"--terminal-graphics", &options.terminalGraphics},
+      {"--trace", &options.traceFile},
+  };
+  const struct {
+    std::string_view name;
+    bool* flag;
+  } flags[] = {
+      {"--headless", &options.headless},
+      {"--window", &options.window},
+      {"--terminal", &options.terminal},
+      {"--fullscreen", &options.fullscreen},
+      {"--square-pixels", &options.squarePixels},
+      {"--mute", &options.mute},
+      {"--help", &options.help},
+      {"--version", &options.version},
+  };
+  for (const std::string& argument : arguments) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = std::string_view(argument).substr(0, equals);
+    const bool hasValue = equals != std::string::npos;
+    const std::string value = hasValue ? argument.substr(equals + 1) : std::string();
+    bool known = false;
+    for (const auto& option : valued) {
+      if (name != option.name) continue;
+      if (value.empty()) {
+        error = "option " + std::string(name) + " needs a value (" + std::string(name) + "=...)";
+        return std::nullopt;
+      }
+      *option.value = value;
+      known = true;
+    }
+    for (const auto& option : flags) {
+      if (name != option.name) continue;
+      if (hasValue) {
+        error = "option " + std::string(name) + " takes no value";
+        return std::nullopt;
+      }
+      *option.flag = true;
+      known = true;
+    }
+    if (name == "--time-of-day") {
+      if (!platform::ParseTimeOfDay(value)) {
+        error = "--time-of-day needs HH:MM:SS.hh, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.timeOfDay = value;
+      known = true;
+    }
+    if (name == "--scale") {
+      if (value.size() != 1 || value[0] < '1' || value[0] > '9') {
+        error = "--scale needs a whole number 1..9, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.scale = value[0] - '0';
+      known = true;
+    }
+    if (!known) {
+      error = "unknown option '" + argument + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.headless + options.window + options.terminal > 1) {
+    error = "choose one of --headless, --window and --terminal";
+    return std::nullopt;
+  }
+  if (!options.terminalGraphics.empty() &&
+      !platform::terminal::ParseGraphicsMode(options.terminalGraphics)) {
+    error =
+        "--terminal-graphics needs symbols, sixel or kitty, not '" + options.terminalGraphics + "'";
+    return std::nullopt;
+  }
+  if (options.headless && options.keysFile.empty() && !options.help && !options.version) {
+    error = "--headless needs --keys=FILE: there is no keyboard without a window";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tolimoza_main

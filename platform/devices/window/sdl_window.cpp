@@ -1,0 +1,195 @@
+// The window and the picture at its frame's size, worked out on the CPU and drawn into the
+// window's own surface: only the part of the frame that a change touches is worked out and copied
+// to the screen, so that a card turned or a blinking cursor costs next to nothing, and presenting
+// never waits for the display's vertical retrace.
+#include "platform/devices/window/sdl_window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/state/font.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+constexpr int kUsPerSecond = 1'000'000;
+// The underline covers two of the cell's 14 pixel rows, as the PC's cursor did.
+constexpr int kCursorTopRow = 11;
+constexpr int kCursorRows = 2;
+
+Size DesktopSize() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {kScreenWidth, kScreenHeight};
+  return {usable.w, usable.h};
+}
+
+// A surface of this size for the scaler's 0x00RRGGBB pixels (the common window format, so that
+// copies are plain ones), or the one given if it already is.
+SDL_Surface* Fit(SDL_Surface* surface, int width, int height) {
+  if (surface != nullptr && surface->w == width && surface->h == height) return surface;
+  SDL_FreeSurface(surface);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  // Copies replace pixels, never blend them.
+  if (surface != nullptr) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  return surface;
+}
+
+RasterBox Union(const RasterBox& a, const RasterBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Where two pictures differ.
+RasterBox Difference(const Raster& a, const Raster& b) {
+  RasterBox box{kScreenWidth, kScreenHeight, 0, 0};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* rowA = &a[y * kScreenWidth];
+    const std::uint8_t* rowB = &b[y * kScreenWidth];
+    if (std::memcmp(rowA, rowB, kScreenWidth) == 0) continue;
+    int left = 0;
+    while (rowA[left] == rowB[left]) ++left;
+    int right = kScreenWidth;
+    while (rowA[right - 1] == rowB[right - 1]) --right;
+    box = Union(box, {left, y, right, y + 1});
+  }
+  return box;
+}
+
+}  // namespace
+
+bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+  aspect_ = options.aspect;
+  const Size size = FirstWindowSize(options.aspect, options.scale, DesktopSize());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // On X11 the window's own shared-memory image takes just the changed rectangles to the
+  // screen; the default, a texture through the GPU, redraws the whole window every time.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  window_ = SDL_CreateWindow("tolimoza", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, flags);
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr) {
+    error = SDL_GetError();
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void SdlWindow::Close() {
+  SDL_FreeSurface(frame_);
+  frame_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void SdlWindow::SetPicture(const Raster& picture, const Palette& palette) {
+  const RasterBox all{0, 0, kScreenWidth, kScreenHeight};
+  changed_ = Union(changed_, palette == palette_ ? Difference(picture, picture_) : all);
+  picture_ = picture;
+  palette_ = palette;
+}
+
+void SdlWindow::Compose(const Rect& part) {
+  SDL_LockSurface(frame_);
+  scaler_.Scale(picture_, palette_, part, static_cast<std::uint32_t*>(frame_->pixels),
+                frame_->pitch);
+  SDL_UnlockSurface(frame_);
+}
+
+SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
+  const auto across = [&](int x) { return frameRect_.x + x * frameRect_.width / kScreenWidth; };
+  const auto down = [&](int y) { return frameRect_.y + y * frameRect_.height / kScreenHeight; };
+  const int left = (cursor.column - 1) * kGlyphWidth;
+  const int top = (cursor.row - 1) * kGlyphHeight + kCursorTopRow;
+  const int x = across(left);
+  const int y = down(top);
+  return {x, y, across(left + kGlyphWidth) - x, down(top + kCursorRows) - y};
+}
+
+bool SdlWindow::Present() {
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window == nullptr) return false;
+  const Rect frame = FrameIn({window->w, window->h}, aspect_);
+  const bool whole = needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
+  if (!whole && changed_.Empty() && cursor_ == shownCursor_) return false;
+  SDL_Rect changed[3];
+  int changes = 0;
+  if (whole) {
+    frameRect_ = frame;
+    frame_ = Fit(frame_, frame.width, frame.height);
+    if (frame_ == nullptr) return false;
+    scaler_.Resize({frame.width, frame.height});
+    Compose({0, 0, frame.width, frame.height});
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_Rect at{frame.x, frame.y, frame.width, frame.height};
+    SDL_BlitSurface(frame_, nullptr, window, &at);
+  } else {
+    const Rect part = scaler_.Affected(changed_);
+    if (part.width > 0) {
+      Compose(part);
+      SDL_Rect from{part.x, part.y, part.width, part.height};
+      SDL_Rect at{frame.x + part.x, frame.y + part.y, part.width, part.height};
+      SDL_BlitSurface(frame_, &from, window, &at);
+      changed[changes++] = at;
+    }
+    if (shownCursor_) {
+      // Put back what the cursor covered.
+      SDL_Rect box = CursorBox(*shownCursor_);
+      SDL_Rect from{box.x - frame.x, box.y - frame.y, box.w, box.h};
+      SDL_BlitSurface(frame_, &from, window, &box);
+      changed[changes++] = box;
+    }
+  }
+  if (cursor_) {
+    SDL_Rect box = CursorBox(*cursor_);
+    const Rgb& rgb = cursor_->colour;
+    SDL_FillRect(window, &box, SDL_MapRGB(window->format, rgb.red, rgb.green, rgb.blue));
+    changed[changes++] = box;
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, changed, changes);
+  }
+  shownCursor_ = cursor_;
+  changed_ = {};
+  needsRedraw_ = false;
+  return true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needsRedraw_ = true;
+}
+
+void SdlWindow::OnWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      needsRedraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+int SdlWindow::FrameUs() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const bool known =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  return kUsPerSecond / (known ? mode.refresh_rate : kDefaultRefreshHz);
+}
+
+}  // namespace platform::sdl

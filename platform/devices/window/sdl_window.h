@@ -1,0 +1,75 @@
+// The game's one window: shows the 640 x 350 picture in its frame, letterboxed, scaled sharp
+// (nearest-neighbour to a whole multiple, then smooth to the frame), with the text cursor's
+// underline over it, and goes fullscreen and back.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/devices/window/frame_layout.h"
+#include "platform/devices/window/frame_scaler.h"
+#include "platform/state/screen.h"
+
+namespace platform::sdl {
+
+struct WindowOptions {
+  Aspect aspect = Aspect::Monitor;
+  int scale = 0;  // 0: the largest that fits the desktop
+  bool fullscreen = false;
+};
+
+// The blinking underline in a text cell (column and row from 1).
+struct TextCursor {
+  int column = 1;
+  int row = 1;
+  Rgb colour;
+  bool operator==(const TextCursor&) const = default;
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow() { Close(); }
+
+  // Opens the window on the initialised video subsystem; false with the reason in error.
+  bool Open(const WindowOptions& options, std::string& error);
+  void Close();
+
+  // A new picture, its pixels colour numbers of the palette: only what changed is shown anew.
+  void SetPicture(const Raster& picture, const Palette& palette);
+  void SetCursor(std::optional<TextCursor> cursor) { cursor_ = cursor; }
+  // Shows what changed: the whole frame after a resize, else the part of the frame that the
+  // picture's changes touch, and the cursor. False when nothing needed showing, or it could not
+  // be shown.
+  bool Present();
+
+  void ToggleFullscreen();
+  // A window event: what was shown may need showing again.
+  void OnWindowEvent(const SDL_WindowEvent& event);
+  bool NeedsRedraw() const { return needsRedraw_; }
+  // Microseconds of one frame of the display the window is on.
+  int FrameUs() const;
+
+ private:
+  // Works out the part of the frame (in frame_'s own coordinates) again from the picture.
+  void Compose(const Rect& part);
+  SDL_Rect CursorBox(const TextCursor& cursor) const;
+
+  Aspect aspect_ = Aspect::Monitor;
+  SDL_Window* window_ = nullptr;
+  Raster picture_{};
+  Palette palette_{};
+  RasterBox changed_;  // of the picture since it was last shown
+  FrameScaler scaler_;
+  SDL_Surface* frame_ = nullptr;  // the picture at the frame's size, without the cursor
+  Rect frameRect_;
+  std::optional<TextCursor> cursor_;
+  std::optional<TextCursor> shownCursor_;
+  bool needsRedraw_ = true;
+};
+
+}  // namespace platform::sdl

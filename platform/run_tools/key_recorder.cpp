@@ -1,0 +1,78 @@
+// The key-script text of a recording: named keys by name, characters as quoted text, any other
+// code as key:N or ext:N, and wait:MS before a key that came later than the one before it.
+#include "platform/run_tools/key_recorder.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/state/cp437.h"
+
+namespace platform {
+namespace {
+
+struct KeyName {
+  Key key;
+  std::string_view name;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {{0, kScanUp}, "up"},       {{0, kScanDown}, "down"}, {{0, kScanLeft}, "left"},
+    {{0, kScanRight}, "right"}, {{13, 0}, "enter"},       {{27, 0}, "esc"},
+    {{8, 0}, "backspace"},      {{9, 0}, "tab"},
+};
+
+std::FILE* recording = nullptr;
+KeyScriptWriter writer;
+
+std::string Token(Key key) {
+  for (const KeyName& named : kKeyNames) {
+    if (named.key.code == key.code && named.key.scan == key.scan) return std::string(named.name);
+  }
+  if (IsExtended(key)) return "ext:" + std::to_string(key.scan);
+  // Codes below 32 and 127 are control codes: no character of a text stands for them.
+  if (key.code < 0x20 || key.code == 0x7F) return "key:" + std::to_string(key.code);
+  std::string text = "\"";
+  if (key.code == '"' || key.code == '\\') text += '\\';
+  text += Cp437ToUtf8(std::string(1, static_cast<char>(key.code)));
+  return text + "\"";
+}
+
+}  // namespace
+
+std::string KeyScriptWriter::Start(std::uint32_t startHundredths) const {
+  char line[40];
+  std::snprintf(line, sizeof line, "time-of-day:%02u:%02u:%02u.%02u\n", startHundredths / 360'000,
+                startHundredths / 6'000 % 60, startHundredths / 100 % 60, startHundredths % 100);
+  return line;
+}
+
+std::string KeyScriptWriter::Arrival(Key key, std::int64_t atUs) {
+  // Whole milliseconds counted from the start, so that rounding never adds up over a long run.
+  const std::int64_t atMs = (atUs + 500) / 1000;
+  std::string line;
+  if (atMs > lastArrivalMs_) {
+    line = "wait:" + std::to_string(atMs - lastArrivalMs_) + " ";
+    lastArrivalMs_ = atMs;
+  }
+  return line + Token(key) + "\n";
+}
+
+bool StartRecording(const std::string& path, std::uint32_t startHundredths, std::string& error) {
+  recording = std::fopen(path.c_str(), "wb");
+  if (recording == nullptr) {
+    error = "cannot write the recording " + path;
+    return false;
+  }
+  writer = KeyScriptWriter{};
+  std::fputs(writer.Start(startHundredths).c_str(), recording);
+  std::fflush(recording);
+  return true;
+}
+
+void RecordArrival(Key key, std::int64_t atUs) {
+  if (recording == nullptr) return;
+  std::fputs(writer.Arrival(key, atUs).c_str(), recording);
+  std::fflush(recording);
+}
+
+}  // namespace platform

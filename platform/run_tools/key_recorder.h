@@ -1,0 +1,31 @@
+// Recording a run's keys as a key script: the time of day at the start, then every key that
+// arrived in the type-ahead queue with the time since the one before, so that playing the script
+// back with --keys replays the same game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/services/keyboard.h"
+
+namespace platform {
+
+// Turns arrivals into key-script text, one line for each key.
+class KeyScriptWriter {
+ public:
+  // The first line: the time of day at start, in hundredths of a second since midnight.
+  std::string Start(std::uint32_t startHundredths) const;
+  // A key that arrived at atUs on the clock.
+  std::string Arrival(Key key, std::int64_t atUs);
+
+ private:
+  std::int64_t lastArrivalMs_ = 0;
+};
+
+// Writes the script to path as the keys arrive, so that it is whole however the run ends; false
+// with the reason in error when the file cannot be written.
+bool StartRecording(const std::string& path, std::uint32_t startHundredths, std::string& error);
+// A key arrived in the queue: recorded when a recording runs.
+void RecordArrival(Key key, std::int64_t atUs);
+
+}  // namespace platform
