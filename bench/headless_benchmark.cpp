@@ -11,12 +11,10 @@
 #include <string>
 
 #include "game/tolimoza.h"
-#include "platform/devices/headless/headless_backend.h"
+#include "platform/devices/headless/headless_device.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/keyscript.h"
 #include "platform/services/clock.h"
-#include "platform/services/console.h"
-#include "platform/state/clock_internal.h"
 #include "platform/state/screen_internal.h"
 #include "platform/state/speaker_timeline.h"
 
@@ -36,20 +34,14 @@ KeyScript LoadScript() {
   return *script;
 }
 
-HeadlessBackend backend;
+HeadlessDevice device;
 
 // What a new process would start from: blank screen, empty queue, the clock at 0, no table of
 // scores (so that both tables ask for a name, as in the first game of a fresh folder).
 void FreshPlatform(const KeyScript& script) {
-  backend = HeadlessBackend{};
-  UseBackend(&backend);
-  ResetRun();
-  ResetScreen();
-  ResetLineInput();
-  ResetSpeaker();
-  ResetClock();
-  SetStartTimeOfDay(script.timeOfDay.value_or(0));
-  UseKeyScript(script);
+  device = HeadlessDevice{};
+  BeginRun(device, script.timeOfDay.value_or(0));
+  TypeKeyScript(script);
   std::remove("result.dat");
 }
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   const auto tones =
-      tone_analysis::FindTones(samples, platform::sdl::kSampleRate, platform::sdl::kFadeFrames);
+      tone_analysis::FindTones(samples, platform::audio::kSampleRate, platform::audio::kFadeFrames);
   for (std::size_t i = 0; i < tones.size(); ++i) {
     for (const tone_analysis::Step& step : tones[i].steps) {
       std::printf("{\"tone\":%zu,\"start\":%.2f,\"end\":%.2f,\"hz\":%.3f}\n", i, step.startFrame,

@@ -10,14 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/devices/headless/headless_backend.h"
+#include "platform/devices/headless/headless_device.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/file_faults.h"
 #include "platform/services/clock.h"
-#include "platform/services/console.h"
-#include "platform/state/clock_internal.h"
 #include "platform/state/screen_internal.h"
-#include "platform/state/speaker_timeline.h"
 
 namespace fuzzing {
 namespace {
@@ -25,7 +22,7 @@ namespace {
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 
-platform::HeadlessBackend backend;
+platform::HeadlessDevice device;
 int startFolder = -1;  // where the fuzzer was started, while an input runs in the scratch folder
 
 [[noreturn]] void Stop(const char* what) {
@@ -37,15 +34,9 @@ int startFolder = -1;  // where the fuzzer was started, while an input runs in t
 }  // namespace
 
 void FreshRun(std::uint32_t timeOfDay) {
-  backend = platform::HeadlessBackend{};
-  platform::UseBackend(&backend);
-  platform::ResetRun();
-  platform::ResetScreen();
-  platform::ResetLineInput();
-  platform::ResetSpeaker();
-  platform::ResetClock();
+  device = platform::HeadlessDevice{};
+  platform::BeginRun(device, timeOfDay);
   platform::ClearFileFaults();
-  platform::SetStartTimeOfDay(timeOfDay);
   // Every way out of the program passes here: for an input that ends it, that is the finding.
   platform::AtProgramEnd([] { Stop("the program ended during an input (see the stack for why)"); });
 }
@@ -95,9 +86,7 @@ std::vector<platform::ScriptKey> KeysFrom(std::string_view text) {
 }
 
 void TypeKeys(std::vector<platform::ScriptKey> keys) {
-  platform::KeyScript script;
-  script.keys = std::move(keys);
-  platform::UseKeyScript(std::move(script));
+  platform::TypeScriptKeys(std::move(keys));
 }
 
 void Require(bool ok, const char* what) {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/panel.h"
-#include "platform/devices/headless/headless_backend.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/run/run.h"
 #include "platform/run_tools/png.h"
 #include "platform/services/graphics.h"
 
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: contact_sheet FILE.png\n");
     return 2;
   }
-  HeadlessBackend backend;
-  UseBackend(&backend);
+  HeadlessDevice device;
+  BeginRun(device);
   SetGraphicsMode();
   for (const Sheet& sheet : kSheets) DrawSheet(sheet);
   SetTextPosition(25, 1);

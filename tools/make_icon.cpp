@@ -7,7 +7,8 @@
 #include <string>
 
 #include "board/panel.h"
-#include "platform/devices/headless/headless_backend.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/run/run.h"
 #include "platform/services/graphics.h"
 #include "tools/icon_image.h"
 
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
   const int sizePx = argc == 3 ? std::atoi(argv[2]) : 0;
   if (svg ? argc != 2 : argc != 3 || sizePx < 16 || sizePx > 1024) return Usage();
 
-  HeadlessBackend backend;
-  UseBackend(&backend);
+  HeadlessDevice device;
+  BeginRun(device);
   SetGraphicsMode();
   DrawIcon();
   auto raster = std::make_unique<Raster>();

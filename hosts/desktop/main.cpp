@@ -1,8 +1,5 @@
-// The program's entry: reads the command line, sets up the backend and the outputs asked for,
-// and runs the game's main sequence once.
-#include <unistd.h>
-
-#include <csignal>
+// The desktop program's entry: reads the command line, opens the device that presents the game,
+// sets up the outputs asked for, and runs the game's main sequence once.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,17 +9,18 @@
 
 #include "game/tolimoza.h"
 #include "hosts/desktop/options.h"
-#include "platform/devices/headless/headless_backend.h"
-#include "platform/devices/terminal/terminal_backend.h"
-#include "platform/devices/window/window_backend.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/devices/terminal/open_terminal.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/key_recorder.h"
 #include "platform/run_tools/keyscript.h"
 #include "platform/run_tools/png.h"
+#include "platform/run_tools/sound_log.h"
 #include "platform/run_tools/trace.h"
-#include "platform/services/clock.h"
 #include "platform/state/screen_internal.h"
-#include "platform/state/speaker_timeline.h"
+#ifdef TOLIMOZA_WINDOW
+#include "platform/devices/window/open_window.h"
+#endif
 
 namespace {
 
@@ -40,22 +38,6 @@ void WriteFileOrWarn(const std::string& path, const std::string& content, const 
   if (!out.flush()) std::fprintf(stderr, "tolimoza: cannot write the %s %s\n", what, path.c_str());
 }
 
-std::string SoundLog(bool wholeMilliseconds) {
-  std::string log;
-  char line[64];
-  for (const SpeakerChange& change : SpeakerTimeline()) {
-    if (wholeMilliseconds) {
-      std::snprintf(line, sizeof line, "%lld %u\n", static_cast<long long>(change.atUs / 1000),
-                    unsigned{change.hz});
-    } else {
-      std::snprintf(line, sizeof line, "%.3f %u\n", static_cast<double>(change.atUs) / 1000.0,
-                    unsigned{change.hz});
-    }
-    log += line;
-  }
-  return log;
-}
-
 KeyScript LoadKeyScript(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Usage("cannot read the key script " + path);
@@ -66,7 +48,7 @@ KeyScript LoadKeyScript(const std::string& path) {
   return std::move(*script);
 }
 
-void RegisterOutputs(const Options& options, const Backend& backend) {
+void RegisterOutputs(const Options& options, bool virtualClock) {
   if (!options.screenshotFile.empty()) {
     AtProgramEnd([file = options.screenshotFile] { WriteScreenshot(file); });
   }
@@ -74,35 +56,39 @@ void RegisterOutputs(const Options& options, const Backend& backend) {
     AtProgramEnd([file = options.textDumpFile] { WriteFileOrWarn(file, TextDump(), "text dump"); });
   }
   if (!options.soundLogFile.empty()) {
-    AtProgramEnd([file = options.soundLogFile, whole = backend.VirtualClock()] {
+    AtProgramEnd([file = options.soundLogFile, whole = virtualClock] {
       WriteFileOrWarn(file, SoundLog(whole), "sound log");
     });
   }
 }
 
-// Ctrl-C ends the game at once; the table of scores is only ever replaced whole.
-void OnInterrupt(int) {
-  _exit(kExitInterrupted);
+std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& error) {
+  terminal::TerminalDeviceOptions terminalOptions;
+  terminalOptions.graphics = terminal::ParseGraphicsMode(options.terminalGraphics);
+  terminalOptions.mute = options.mute;
+  return terminal::OpenTerminal(terminalOptions, error);
 }
 
 // A window when there is a display, else the terminal when standard input and output are one;
 // --window and --terminal choose for themselves.
-std::unique_ptr<Backend> OpenLiveBackend(const Options& options, std::uint32_t& startTime,
-                                         std::string& error) {
-  if (!options.terminal) {
-    const sdl::WindowRunOptions windowOptions{options.fullscreen, options.scale,
-                                              options.squarePixels, options.mute};
-    std::unique_ptr<Backend> window = sdl::OpenWindowBackend(windowOptions, startTime, error);
-    if (window || options.window) return window;
-    if (!terminal::TerminalAvailable()) {
-      error = "found no display for a window, and standard input and output are no terminal";
-      return nullptr;
-    }
+std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& error) {
+  if (options.terminal) return OpenTerminalDevice(options, error);
+#ifdef TOLIMOZA_WINDOW
+  const sdl::WindowDeviceOptions windowOptions{options.fullscreen, options.scale,
+                                               options.squarePixels, options.mute};
+  std::unique_ptr<Device> window = sdl::OpenWindow(windowOptions, error);
+  if (window || options.window) return window;
+  if (!terminal::TerminalAvailable()) {
+    error = "found no display for a window, and standard input and output are no terminal";
+    return nullptr;
   }
-  terminal::TerminalRunOptions terminalOptions;
-  terminalOptions.graphics = terminal::ParseGraphicsMode(options.terminalGraphics);
-  terminalOptions.mute = options.mute;
-  return terminal::OpenTerminalBackend(terminalOptions, startTime, error);
+#else
+  if (options.window) {
+    error = "was built without the window";
+    return nullptr;
+  }
+#endif
+  return OpenTerminalDevice(options, error);
 }
 
 }  // namespace
@@ -122,15 +108,15 @@ int main(int argc, char** argv) {
   }
   KeyScript script;
   if (!options->keysFile.empty()) script = LoadKeyScript(options->keysFile);
-  std::optional<std::uint32_t> startTime = script.timeOfDay;
+  std::optional<DayHundredths> startTime = script.timeOfDay;
   if (options->timeOfDay) startTime = ParseTimeOfDay(*options->timeOfDay);
 
-  static HeadlessBackend headless;
-  std::unique_ptr<Backend> live;
-  if (!options->headless) {
-    // A live run starts at the real time of day unless told otherwise.
-    std::uint32_t liveStart = 0;
-    live = OpenLiveBackend(*options, liveStart, error);
+  static HeadlessDevice headless;
+  std::unique_ptr<Device> live;
+  if (options->headless) {
+    HeadlessDevice::HearInterrupts();
+  } else {
+    live = OpenLiveDevice(*options, error);
     if (!live) {
       std::fprintf(stderr,
                    "tolimoza: %s; play headless with tolimoza --headless --keys=FILE "
@@ -138,25 +124,20 @@ int main(int argc, char** argv) {
                    error.c_str());
       return kExitUsage;
     }
-    if (!startTime) startTime = liveStart;
   }
-  Backend& backend = live ? *live : headless;
-  if (startTime) SetStartTimeOfDay(*startTime);
-  UseKeyScript(std::move(script));
-  UseBackend(&backend);
+  Device& device = live ? *live : headless;
+  BeginRun(device, startTime);
+  TypeKeyScript(std::move(script));
   if (!options->traceFile.empty() && !trace::Start(options->traceFile, error)) {
-    backend.Shutdown();
+    device.Shutdown();
     Usage(error);
   }
-  RegisterOutputs(*options, backend);
+  RegisterOutputs(*options, device.VirtualClock());
   if (!options->recordFile.empty() &&
-      !StartRecording(options->recordFile, startTime.value_or(0), error)) {
-    backend.Shutdown();
+      !StartRecording(options->recordFile, StartTimeOfDay(), error)) {
+    device.Shutdown();
     Usage(error);
   }
-  // A window hears Ctrl-C through SDL, and a terminal in raw mode as a key; both end the run
-  // through EndProgram.
-  if (options->headless) std::signal(SIGINT, OnInterrupt);
 
   tolimoza::MainSequence();
   EndProgram(kExitNormal);

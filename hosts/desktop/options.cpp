@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/devices/terminal/terminal_backend.h"
+#include "platform/devices/terminal/open_terminal.h"
 #include "platform/run_tools/keyscript.h"
 
 namespace tolimoza_main {

@@ -1,13 +1,13 @@
-// The window run's clock: the steady clock since the game started, read by the game and the
-// audio thread alike.
+// The clock of a live run (a window, a terminal): the steady clock since the game started, read
+// by the game and the sound device's thread alike.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::audio {
 
-class RunClock {
+class RealTimeClock {
  public:
   // Once the window and the sound are open, before the audio thread first reads the clock: the
   // game's first pause then starts at 0 as in a headless run.
@@ -22,4 +22,4 @@ class RunClock {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

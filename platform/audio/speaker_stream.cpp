@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::audio {
 namespace {
 
 constexpr std::int64_t kUsPerSecond = 1'000'000;
@@ -80,4 +80,4 @@ std::optional<SpeakerStream::Rendered> SpeakerStream::TakeRendered() {
   return rendered;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

@@ -10,7 +10,7 @@
 #include "platform/audio/spsc_ring.h"
 #include "platform/audio/square_voice.h"
 
-namespace platform::sdl {
+namespace platform::audio {
 
 // Frames the audio device asks for at a time: 5 ms.
 inline constexpr int kBlockFrames = 240;
@@ -65,4 +65,4 @@ class SpeakerStream {
   std::atomic<std::int64_t> silentAfter_{0};
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

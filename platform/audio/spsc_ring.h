@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace platform::sdl {
+namespace platform::audio {
 
 template <typename T, std::size_t Capacity>
 class SpscRing {
@@ -42,4 +42,4 @@ class SpscRing {
   std::atomic<std::size_t> tail_{0};
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

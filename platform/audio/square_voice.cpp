@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::audio {
 namespace {
 
 constexpr double kTimerHz = 1'193'182.0;
@@ -57,4 +57,4 @@ float SquareVoice::Next() {
   return static_cast<float>(kAmplitude * gain_ * value);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::audio {
 
 inline constexpr int kSampleRate = 48'000;
 // Starts and stops fade over 1.5 ms: short enough to keep a 50 ms note crisp, long enough not to
@@ -35,4 +35,4 @@ class SquareVoice {
   bool on_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

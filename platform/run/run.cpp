@@ -1,64 +1,222 @@
-// The waits that every blocking service goes through, and the one way out of the program.
+// The run loop. A wait takes the keys that have arrived, shows a frame when the screen has changed
+// (at most once a frame period of the device, and only when it ends before the wait does or the
+// picture would otherwise go stale, so that showing the screen never holds up Delay), and sleeps
+// on the device until the next thing due: the wait's end, a frame, a key's arrival.
 #include "platform/run/run.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
-#include <vector>
 
-#include "platform/run/backend.h"
-#include "platform/run_tools/keyscript.h"
+#include "platform/run/device_input.h"
 #include "platform/run_tools/trace.h"
 #include "platform/services/keyboard.h"
+#include "platform/state/resets.h"
+#include "platform/state/screen.h"
 
 namespace platform {
 namespace {
 
+// The cursor blinks as the PC's display adapter blinked it: every 8 frames of its 60 Hz.
+constexpr std::int64_t kBlinkUs = 133'333;
 constexpr std::uint8_t kCtrlC = 3;
 
-Backend* backend = nullptr;
+// What was last shown, and when.
+struct Shown {
+  bool any = false;
+  bool lost = false;
+  std::uint64_t revision = 0;
+  std::optional<TextCursor> cursor;
+  std::int64_t atUs = 0;
+  std::int64_t costUs = 0;
+};
+
+Device* device = nullptr;
+KeyArrivals arrivals;
+std::vector<KeyArrivals::Arrived> arrivalWatchers;
+std::vector<std::function<void(std::size_t)>> keyWaitWatchers;
 std::vector<std::function<void()>> endActions;
-std::size_t keysHanded = 0;
+std::size_t keysTaken = 0;
+std::int64_t wokeLateUs = 0;
+Shown shown;
+
+DayHundredths LocalTimeOfDayNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return static_cast<DayHundredths>(
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
+}
+
+bool IsCtrlC(Key key) {
+  return key.code == kCtrlC && key.scan == 0;
+}
+
+void Arrived(Key key, std::int64_t atUs) {
+  for (const auto& watcher : arrivalWatchers) watcher(key, atUs);
+}
+
+bool Reading() {
+  const Screen& screen = TheScreen();
+  return screen.mode == DisplayMode::Text && screen.console.reading;
+}
+
+// Line input's cursor while its blink shows it, in the colour of the text in its cell, as the
+// PC's display adapter drew it.
+std::optional<TextCursor> CursorAt(std::int64_t nowUs, const Palette& palette) {
+  if (!Reading() || nowUs / kBlinkUs % 2 != 0) return std::nullopt;
+  const Console& console = TheScreen().console;
+  const ConsoleCell& cell = console.cells[(console.row - 1) * kTextColumns + console.column - 1];
+  return TextCursor{console.column, console.row, palette[cell.colour & 0x0F]};
+}
+
+// When the next frame should be shown, kNever when nothing will change.
+std::int64_t NextFrameUs(std::int64_t nowUs, const std::optional<TextCursor>& cursor) {
+  const std::int64_t periodUs = device->FramePeriodUs();
+  if (periodUs == kNever) return kNever;
+  const bool changed =
+      !shown.any || shown.lost || TheScreen().revision != shown.revision || cursor != shown.cursor;
+  if (changed) return std::max(nowUs, shown.atUs + periodUs);
+  if (Reading()) return (nowUs / kBlinkUs + 1) * kBlinkUs;
+  return kNever;
+}
+
+void ShowFrame(std::int64_t nowUs, const Palette& palette, std::optional<TextCursor> cursor) {
+  const Screen& screen = TheScreen();
+  if (device->Present(Frame{screen, palette, cursor})) trace::FramePresented(screen.revision);
+  shown = {true, false, screen.revision, cursor, nowUs, device->NowUs() - nowUs};
+}
+
+// Waits until the clock reaches deadlineUs or, with forKey, until the queue holds a key.
+void Wait(std::int64_t deadlineUs, bool forKey) {
+  KeyQueue& queue = TheKeyQueue();
+  for (;;) {
+    device->Poll();
+    const std::int64_t nowUs = device->NowUs();
+    const std::int64_t arrivalUs = arrivals.Deliver(nowUs, queue, Arrived);
+    if (forKey && !queue.Empty()) {
+      wokeLateUs = arrivalUs >= 0 ? nowUs - arrivalUs : 0;
+      return;
+    }
+    if (nowUs >= deadlineUs) {
+      wokeLateUs = nowUs - deadlineUs;
+      return;
+    }
+    const std::int64_t wakeUs = std::min(deadlineUs, arrivals.NextUs(queue));
+    const Palette palette = CurrentPalette();
+    const std::optional<TextCursor> cursor = CursorAt(nowUs, palette);
+    std::int64_t frameUs = NextFrameUs(nowUs, cursor);
+    if (frameUs <= nowUs) {
+      // A picture left stale for two frame periods is shown even if the wait ends a little
+      // late: Delay's running deadline takes that back.
+      const bool fits = nowUs + shown.costUs < wakeUs;
+      const bool stale = nowUs - shown.atUs >= 2 * device->FramePeriodUs();
+      if (fits || stale) {
+        ShowFrame(nowUs, palette, cursor);
+        continue;
+      }
+      frameUs = kNever;
+    }
+    const std::int64_t untilUs = std::min(wakeUs, frameUs);
+    if (untilUs == kNever && device->VirtualClock()) {
+      // On a virtual clock nobody types: with no key left on its way, the script has run out.
+      std::fputs("tolimoza: the key script ran out\n", stderr);
+      EndProgram(kExitScriptRanOut);
+    }
+    // Only a frame may come a little late: the cursor's blink then costs one wake-up.
+    device->Sleep(Nap{untilUs, untilUs != frameUs || untilUs == wakeUs, forKey});
+  }
+}
 
 }  // namespace
 
-void UseBackend(Backend* newBackend) {
-  backend = newBackend;
+void BeginRun(Device& newDevice, std::optional<DayHundredths> startTime) {
+  device = &newDevice;
+  arrivals = KeyArrivals{};
+  arrivalWatchers.clear();
+  keyWaitWatchers.clear();
+  endActions.clear();
+  keysTaken = 0;
+  wokeLateUs = 0;
+  shown = Shown{};
+  ResetScreen();
+  ResetLineInput();
+  ResetKeyboard();
+  ResetSpeaker();
+  ResetClock();
+  if (!startTime && !device->VirtualClock()) startTime = LocalTimeOfDayNow();
+  SetStartTimeOfDay(startTime.value_or(0));
 }
 
-Backend& TheBackend() {
-  if (backend == nullptr) std::abort();  // a program without a backend is a setup fault
-  return *backend;
+Device& TheDevice() {
+  if (device == nullptr) std::abort();  // a program without a device is a setup fault
+  return *device;
 }
 
 std::int64_t NowUs() {
-  return TheBackend().NowUs();
+  return TheDevice().NowUs();
+}
+
+std::int64_t WokeLateUs() {
+  return wokeLateUs;
 }
 
 void WaitUntil(std::int64_t deadlineUs) {
-  KeyQueue& queue = TheKeyQueue();
-  for (;;) {
-    const std::int64_t nowUs = NowUs();
-    FeedScriptKeys(nowUs, queue);
-    if (nowUs >= deadlineUs) return;
-    TheBackend().Wait(std::min(deadlineUs, NextScriptArrivalUs(queue)), false);
-  }
+  TheDevice();
+  Wait(deadlineUs, false);
 }
 
 Key TakeKey() {
-  TakeScriptShots(keysHanded);
-  KeyQueue& queue = TheKeyQueue();
-  for (;;) {
-    FeedScriptKeys(NowUs(), queue);
-    if (!queue.Empty()) break;
-    TheBackend().Wait(NextScriptArrivalUs(queue), true);
-  }
-  const Key key = queue.Pop();
-  ++keysHanded;
+  TheDevice();
+  for (const auto& watcher : keyWaitWatchers) watcher(keysTaken);
+  Wait(kNever, true);
+  const Key key = TheKeyQueue().Pop();
+  ++keysTaken;
   trace::KeyTaken(key);
-  // Ctrl-C while the game waits for input ends it at once.
-  if (key.code == kCtrlC && key.scan == 0) EndProgram(kExitInterrupted);
+  // A Ctrl-C typed ahead (a script's) ends the run when the game comes to it.
+  if (IsCtrlC(key)) EndProgram(kExitInterrupted);
   return key;
+}
+
+std::size_t KeysTaken() {
+  return keysTaken;
+}
+
+void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz) {
+  TheDevice().SpeakerChanged(atUs - wokeLateUs, hz);
+}
+
+void TypeScriptKeys(std::vector<ScriptKey> keys) {
+  arrivals.TypeScript(std::move(keys));
+}
+
+void OnKeyArrival(KeyArrivals::Arrived arrived) {
+  arrivalWatchers.push_back(std::move(arrived));
+}
+
+void OnKeyWait(std::function<void(std::size_t keysTaken)> waiting) {
+  keyWaitWatchers.push_back(std::move(waiting));
+}
+
+void LiveKeyTyped(Key key) {
+  // Ctrl-C from the player ends the run at once, whatever the game is doing.
+  if (IsCtrlC(key)) PlayerInterrupted();
+  trace::KeyArrived(key);
+  arrivals.TypeLive(key, TheDevice().NowUs());
+}
+
+void PlayerInterrupted() {
+  EndProgram(kExitInterrupted);
+}
+
+void PictureLost() {
+  shown.lost = true;
 }
 
 void AtProgramEnd(std::function<void()> action) {
@@ -69,16 +227,8 @@ void EndProgram(int status) {
   // An end action that fails ends the program itself; the others are not run twice.
   std::vector<std::function<void()>> actions = std::exchange(endActions, {});
   for (const auto& action : actions) action();
-  if (backend != nullptr) backend->Shutdown();
+  if (device != nullptr) device->Shutdown();
   std::exit(status);
-}
-
-void ResetRun() {
-  TheKeyQueue().Clear();
-  ResetReadKey();
-  ResetKeyScript();
-  endActions.clear();
-  keysHanded = 0;
 }
 
 }  // namespace platform

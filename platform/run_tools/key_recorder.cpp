@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/run/run.h"
 #include "platform/state/cp437.h"
 
 namespace platform {
@@ -37,9 +38,14 @@ std::string Token(Key key) {
   return text + "\"";
 }
 
+void RecordArrival(Key key, std::int64_t atUs) {
+  std::fputs(writer.Arrival(key, atUs).c_str(), recording);
+  std::fflush(recording);
+}
+
 }  // namespace
 
-std::string KeyScriptWriter::Start(std::uint32_t startHundredths) const {
+std::string KeyScriptWriter::Start(DayHundredths startHundredths) const {
   char line[40];
   std::snprintf(line, sizeof line, "time-of-day:%02u:%02u:%02u.%02u\n", startHundredths / 360'000,
                 startHundredths / 6'000 % 60, startHundredths / 100 % 60, startHundredths % 100);
@@ -57,7 +63,7 @@ std::string KeyScriptWriter::Arrival(Key key, std::int64_t atUs) {
   return line + Token(key) + "\n";
 }
 
-bool StartRecording(const std::string& path, std::uint32_t startHundredths, std::string& error) {
+bool StartRecording(const std::string& path, DayHundredths startHundredths, std::string& error) {
   recording = std::fopen(path.c_str(), "wb");
   if (recording == nullptr) {
     error = "cannot write the recording " + path;
@@ -66,13 +72,8 @@ bool StartRecording(const std::string& path, std::uint32_t startHundredths, std:
   writer = KeyScriptWriter{};
   std::fputs(writer.Start(startHundredths).c_str(), recording);
   std::fflush(recording);
+  OnKeyArrival(RecordArrival);
   return true;
-}
-
-void RecordArrival(Key key, std::int64_t atUs) {
-  if (recording == nullptr) return;
-  std::fputs(writer.Arrival(key, atUs).c_str(), recording);
-  std::fflush(recording);
 }
 
 }  // namespace platform

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "platform/services/keyboard.h"
+#include "platform/state/time_of_day.h"
 
 namespace platform {
 
 // Turns arrivals into key-script text, one line for each key.
 class KeyScriptWriter {
  public:
-  // The first line: the time of day at start, in hundredths of a second since midnight.
-  std::string Start(std::uint32_t startHundredths) const;
+  // The first line: the time of day at start.
+  std::string Start(DayHundredths startHundredths) const;
   // A key that arrived at atUs on the clock.
   std::string Arrival(Key key, std::int64_t atUs);
 
@@ -22,10 +23,8 @@ class KeyScriptWriter {
   std::int64_t lastArrivalMs_ = 0;
 };
 
-// Writes the script to path as the keys arrive, so that it is whole however the run ends; false
-// with the reason in error when the file cannot be written.
-bool StartRecording(const std::string& path, std::uint32_t startHundredths, std::string& error);
-// A key arrived in the queue: recorded when a recording runs.
-void RecordArrival(Key key, std::int64_t atUs);
+// Writes the script to path as the keys of this run arrive, so that it is whole however the run
+// ends; false with the reason in error when the file cannot be written.
+bool StartRecording(const std::string& path, DayHundredths startHundredths, std::string& error);
 
 }  // namespace platform

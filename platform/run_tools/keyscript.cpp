@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
-#include "platform/run/backend.h"
-#include "platform/run_tools/key_recorder.h"
+#include "platform/run/run.h"
 #include "platform/run_tools/png.h"
 #include "platform/state/cp437.h"
 
@@ -176,21 +176,13 @@ class Parser {
   KeyScript script_;
 };
 
-// The script being typed.
-KeyScript current;
-std::size_t nextKey = 0;
-std::int64_t lastArrivalUs = 0;
-std::size_t nextShot = 0;
-// The next key was due while the queue was full: it arrives when room appears.
-bool heldBack = false;
-
 }  // namespace
 
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
   return Parser(text, error).Run();
 }
 
-std::optional<std::uint32_t> ParseTimeOfDay(std::string_view text) {
+std::optional<DayHundredths> ParseTimeOfDay(std::string_view text) {
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
   const auto hours = ParseUnsigned(text.substr(0, 2), 23);
   const auto minutes = ParseUnsigned(text.substr(3, 2), 59);
@@ -200,50 +192,15 @@ std::optional<std::uint32_t> ParseTimeOfDay(std::string_view text) {
   return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
 }
 
-void UseKeyScript(KeyScript script) {
-  ResetKeyScript();
-  current = std::move(script);
-}
-
-void FeedScriptKeys(std::int64_t nowUs, KeyQueue& queue) {
-  while (nextKey < current.keys.size()) {
-    const ScriptKey& key = current.keys[nextKey];
-    const std::int64_t dueUs = lastArrivalUs + key.waitMs * 1000;
-    if (dueUs > nowUs) return;
-    if (queue.Full()) {
-      heldBack = true;
-      return;
+void TypeKeyScript(KeyScript script) {
+  TypeScriptKeys(std::move(script.keys));
+  if (script.shots.empty()) return;
+  OnKeyWait([shots = std::move(script.shots), next = std::size_t{0}](std::size_t taken) mutable {
+    while (next < shots.size() && shots[next].afterKeys <= taken) {
+      WriteScreenshot(shots[next].file);
+      ++next;
     }
-    queue.Push(key.key);
-    lastArrivalUs = heldBack ? nowUs : dueUs;
-    RecordArrival(key.key, lastArrivalUs);
-    heldBack = false;
-    ++nextKey;
-  }
-}
-
-std::int64_t NextScriptArrivalUs(const KeyQueue& queue) {
-  if (nextKey >= current.keys.size() || queue.Full()) return kNever;
-  return lastArrivalUs + current.keys[nextKey].waitMs * 1000;
-}
-
-bool ScriptFinished() {
-  return nextKey >= current.keys.size();
-}
-
-void TakeScriptShots(std::size_t keysHanded) {
-  while (nextShot < current.shots.size() && current.shots[nextShot].afterKeys <= keysHanded) {
-    WriteScreenshot(current.shots[nextShot].file);
-    ++nextShot;
-  }
-}
-
-void ResetKeyScript() {
-  current = KeyScript{};
-  nextKey = 0;
-  lastArrivalUs = 0;
-  nextShot = 0;
-  heldBack = false;
+  });
 }
 
 }  // namespace platform

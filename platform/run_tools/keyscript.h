@@ -9,14 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/run/key_arrivals.h"
 #include "platform/services/keyboard.h"
+#include "platform/state/time_of_day.h"
 
 namespace platform {
-
-struct ScriptKey {
-  Key key;
-  std::int64_t waitMs = 0;  // after the previous key arrived (or after the start)
-};
 
 struct ScriptShot {
   std::size_t afterKeys = 0;  // taken when the game asks for a key after this many
@@ -24,26 +21,18 @@ struct ScriptShot {
 };
 
 struct KeyScript {
-  std::optional<std::uint32_t> timeOfDay;  // hundredths of a second since midnight
+  std::optional<DayHundredths> timeOfDay;
   std::vector<ScriptKey> keys;
   std::vector<ScriptShot> shots;
 };
 
 // Parses a script; on a fault, nullopt with "line N: ..." in error.
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error);
-// "HH:MM:SS.hh" as hundredths of a second since midnight.
-std::optional<std::uint32_t> ParseTimeOfDay(std::string_view text);
+// "HH:MM:SS.hh" as a time of day.
+std::optional<DayHundredths> ParseTimeOfDay(std::string_view text);
 
-// The keys this run types first.
-void UseKeyScript(KeyScript script);
-// Pushes the keys that have arrived by nowUs while the queue has room.
-void FeedScriptKeys(std::int64_t nowUs, KeyQueue& queue);
-// When the next key arrives, or kNever when none is left or the queue has no room for it.
-std::int64_t NextScriptArrivalUs(const KeyQueue& queue);
-// Whether every key of the script has been typed.
-bool ScriptFinished();
-// The game asks for a key after keysHanded keys: takes the screenshots due then.
-void TakeScriptShots(std::size_t keysHanded);
-void ResetKeyScript();
+// The run types the script's keys first, and takes its screenshots when the game asks for a key
+// after as many keys as each one follows.
+void TypeKeyScript(KeyScript script);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/run/backend.h"
 #include "platform/run/run.h"
 #include "platform/state/screen.h"
 
@@ -47,7 +46,7 @@ bool Start(const std::string& path, std::string& error) {
     return false;
   }
   buffer.reserve(kFlushBytes + 256);
-  if (TheBackend().VirtualClock()) {
+  if (TheDevice().VirtualClock()) {
     Line(R"({"t":%lld,"ev":"start","clock":"virtual"})", Now());
   } else {
     // Where the run's clock stands on the system's monotonic clock, so that times taken outside

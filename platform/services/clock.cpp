@@ -2,16 +2,12 @@
 // generator that Randomize reseeds from it.
 #include "platform/services/clock.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
-#include "platform/run/backend.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/trace.h"
-#include "platform/state/clock_internal.h"
+#include "platform/state/resets.h"
+#include "platform/state/time_of_day.h"
 
 namespace platform {
 namespace {
@@ -25,7 +21,7 @@ constexpr std::int64_t kTimerPeriodsPerTick = 65'536;
 // thinking) it starts afresh.
 constexpr std::int64_t kRunningDeadlineUs = 50'000;
 
-std::uint32_t startHundredths = 0;
+DayHundredths startHundredths = 0;
 std::int64_t lastDeadlineUs = 0;
 
 // The generator: the 32-bit linear congruential generator of Numerical Recipes,
@@ -40,7 +36,7 @@ void Delay(std::uint16_t ms) {
   // A fresh pause starts where the speaker's change just before it was placed: at the moment
   // the game was to wake, however late it did, so that a beep after a key keeps its length.
   const std::int64_t startUs =
-      continuesRun ? lastDeadlineUs : std::max(lastDeadlineUs, nowUs - TheBackend().WokeLateUs());
+      continuesRun ? lastDeadlineUs : std::max(lastDeadlineUs, nowUs - WokeLateUs());
   lastDeadlineUs = startUs + std::int64_t{ms} * 1000;
   trace::DelayBegan(ms, startUs, lastDeadlineUs);
   WaitUntil(lastDeadlineUs);
@@ -59,19 +55,12 @@ TimeOfDay CurrentTimeOfDay() {
   return time;
 }
 
-std::uint32_t LocalTimeOfDayNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  return static_cast<std::uint32_t>(
-      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ms % 1000 / 10);
+void SetStartTimeOfDay(DayHundredths start) {
+  startHundredths = start;
 }
 
-void SetStartTimeOfDay(std::uint32_t hundredths) {
-  startHundredths = hundredths;
+DayHundredths StartTimeOfDay() {
+  return startHundredths;
 }
 
 void Randomize() {

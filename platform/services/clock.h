@@ -20,10 +20,5 @@ struct TimeOfDay {
   std::uint16_t hundredths = 0;
 };
 TimeOfDay CurrentTimeOfDay();
-// The machine's local time of day now, in hundredths of a second since midnight: where the clock
-// of a run in a window or a terminal starts.
-std::uint32_t LocalTimeOfDayNow();
-// The time of day at which this run's clock started, in hundredths of a second since midnight.
-void SetStartTimeOfDay(std::uint32_t hundredths);
 
 }  // namespace platform

@@ -24,11 +24,4 @@ void ReadLine(char* buffer, std::uint16_t size);
 // Drops the words of the input line that ReadNumber has not taken; typed-ahead keys stay.
 void FlushKeyboard();
 
-// Forgets the words left on the input line: a fresh run.
-void ResetLineInput();
-
-// How ReadNumber converts a word: one sign skipped, then "0".."F" with 255 for the seven codes
-// between "9" and "A", modulo 65536; anything else ends the number.
-std::uint16_t ConvertNumber(std::string_view word);
-
 }  // namespace platform

@@ -18,7 +18,7 @@
 #include "platform/run/run.h"
 #include "platform/run_tools/file_faults.h"
 #include "platform/services/checks.h"
-#include "platform/services/console.h"
+#include "platform/state/number_words.h"
 
 namespace platform {
 namespace {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/run/run.h"
+#include "platform/state/resets.h"
 
 namespace platform {
 namespace {
@@ -51,8 +52,9 @@ std::uint8_t ReadKey() {
   return key.code;
 }
 
-void ResetReadKey() {
+void ResetKeyboard() {
   pendingScan.reset();
+  queue.Clear();
 }
 
 }  // namespace platform

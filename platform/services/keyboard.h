@@ -42,7 +42,5 @@ KeyQueue& TheKeyQueue();
 
 // Waits for a key, without echo. An extended key gives 0, and the next call its scan code.
 std::uint8_t ReadKey();
-// Forgets a scan code that ReadKey has not handed on yet: a fresh run.
-void ResetReadKey();
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // The speaker's state and its timeline: every change is stamped with the clock and handed to the
-// backend, which renders it; the timeline also feeds the sound log.
+// device, which renders it; the timeline also feeds the sound log.
 #include "platform/services/speaker.h"
 
-#include "platform/run/backend.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/trace.h"
+#include "platform/state/resets.h"
 #include "platform/state/speaker_timeline.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ void Change(std::uint16_t hz) {
   const std::int64_t nowUs = NowUs();
   timeline.push_back({nowUs, hz});
   trace::SpeakerChanged(hz);
-  TheBackend().SpeakerChanged(nowUs, hz);
+  HandSpeakerChange(nowUs, hz);
 }
 
 }  // namespace

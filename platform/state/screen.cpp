@@ -4,6 +4,7 @@
 
 #include "platform/state/cp437.h"
 #include "platform/state/font.h"
+#include "platform/state/resets.h"
 #include "platform/state/screen_internal.h"
 
 namespace platform {

@@ -12,6 +12,7 @@
 
 #include "board/panel.h"
 #include "platform/services/clock.h"
+#include "platform/state/time_of_day.h"
 #include "tests/board/board_test.h"
 
 namespace {

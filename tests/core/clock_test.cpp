@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/run/run.h"
+#include "platform/state/time_of_day.h"
 #include "tests/support/headless_test.h"
 
 namespace {

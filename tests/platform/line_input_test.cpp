@@ -8,6 +8,7 @@
 
 #include "platform/services/console.h"
 #include "platform/services/keyboard.h"
+#include "platform/state/number_words.h"
 #include "platform/state/screen.h"
 #include "tests/support/headless_test.h"
 

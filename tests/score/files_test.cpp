@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/console.h"
+#include "platform/state/number_words.h"
 #include "tests/score/score_file_test.h"
 
 namespace {

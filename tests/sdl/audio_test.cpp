@@ -12,8 +12,8 @@
 
 namespace {
 
-using platform::sdl::kFadeFrames;
-using platform::sdl::kSampleRate;
+using platform::audio::kFadeFrames;
+using platform::audio::kSampleRate;
 
 double Ms(double frames) {
   return frames * 1000.0 / kSampleRate;

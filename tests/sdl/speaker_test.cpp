@@ -12,13 +12,13 @@
 
 namespace {
 
-using platform::sdl::kAmplitude;
-using platform::sdl::kBlockFrames;
-using platform::sdl::kFadeFrames;
-using platform::sdl::kSampleRate;
-using platform::sdl::PitFrequency;
-using platform::sdl::SpeakerStream;
-using platform::sdl::SquareVoice;
+using platform::audio::kAmplitude;
+using platform::audio::kBlockFrames;
+using platform::audio::kFadeFrames;
+using platform::audio::kSampleRate;
+using platform::audio::PitFrequency;
+using platform::audio::SpeakerStream;
+using platform::audio::SquareVoice;
 
 constexpr double kUsPerFrame = 1e6 / kSampleRate;
 // What a band-limited edge allows between two samples (a plain square wave jumps 2 A), and what

@@ -1,11 +1,9 @@
 // A fresh platform on the headless backend for each test.
 #include "tests/support/headless_test.h"
 
-#include "platform/devices/headless/headless_backend.h"
+#include "platform/devices/headless/headless_device.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/keyscript.h"
-#include "platform/services/console.h"
-#include "platform/state/clock_internal.h"
 #include "platform/state/screen.h"
 #include "platform/state/screen_internal.h"
 #include "platform/state/speaker_timeline.h"
@@ -13,29 +11,20 @@
 namespace testing_support {
 namespace {
 
-platform::HeadlessBackend backend;
+platform::HeadlessDevice device;
 
 }  // namespace
 
 void HeadlessTest::SetUp() {
-  backend = platform::HeadlessBackend{};
-  platform::UseBackend(&backend);
-  platform::ResetRun();
-  platform::ResetScreen();
-  platform::ResetLineInput();
-  platform::ResetSpeaker();
-  platform::ResetClock();
-}
-
-void HeadlessTest::TearDown() {
-  platform::UseBackend(nullptr);
+  device = platform::HeadlessDevice{};
+  platform::BeginRun(device);
 }
 
 void HeadlessTest::TypeKeys(std::string_view script) {
   std::string error;
   std::optional<platform::KeyScript> keys = platform::ParseKeyScript(script, error);
   ASSERT_TRUE(keys) << error;
-  platform::UseKeyScript(std::move(*keys));
+  platform::TypeKeyScript(std::move(*keys));
 }
 
 std::vector<std::pair<std::int64_t, std::uint16_t>> HeadlessTest::SoundLog() {

@@ -15,7 +15,6 @@ namespace testing_support {
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Keys for the game to read, in key-script notation ("\"12\" enter up wait:100 esc").
   // When the game asks for a key after the last one, the test process ends with status 3.

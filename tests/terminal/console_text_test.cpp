@@ -99,14 +99,11 @@ TEST(ConsoleText, OnlyWhatTheTerminalHolds) {
   EXPECT_EQ(output.find("\x1b[11;"), std::string::npos) << "nor row 11";
 }
 
-TEST(ConsoleText, TheCursorShowsWhileALineIsTyped) {
-  Console console;
-  console.column = 64;
-  console.row = 22;
-  EXPECT_EQ(ConsoleCursor(console, 80, 25), "\x1b[?25l");
-  console.reading = true;
-  EXPECT_EQ(ConsoleCursor(console, 80, 25), "\x1b[22;64H\x1b[?25h");
-  EXPECT_EQ(ConsoleCursor(console, 60, 25), "\x1b[?25l") << "beyond the terminal's edge";
+TEST(ConsoleText, TheTerminalsCursorShowsWhereLineInputsCursorShows) {
+  EXPECT_EQ(ConsoleCursor(std::nullopt, 80, 25), "\x1b[?25l");
+  const platform::TextCursor cursor{64, 22, {}};
+  EXPECT_EQ(ConsoleCursor(cursor, 80, 25), "\x1b[22;64H\x1b[?25h");
+  EXPECT_EQ(ConsoleCursor(cursor, 60, 25), "\x1b[?25l") << "beyond the terminal's edge";
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// A program on the terminal backend that ends as the game never does in valid play, so that the
+// A program on the terminal device that ends as the game never does in valid play, so that the
 // tests see the terminal given back then too. Usage: terminal_exit_probe run-time-error|abort
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/devices/terminal/terminal_backend.h"
+#include "platform/devices/terminal/open_terminal.h"
 #include "platform/run/run.h"
 #include "platform/services/checks.h"
 #include "platform/services/console.h"
@@ -12,14 +12,12 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  std::uint32_t startTimeOfDay = 0;
   std::string error;
-  platform::terminal::TerminalRunOptions options;
+  platform::terminal::TerminalDeviceOptions options;
   options.mute = true;
-  const std::unique_ptr<platform::Backend> backend =
-      platform::terminal::OpenTerminalBackend(options, startTimeOfDay, error);
-  if (!backend) return 2;
-  platform::UseBackend(backend.get());
+  const std::unique_ptr<platform::Device> device = platform::terminal::OpenTerminal(options, error);
+  if (!device) return 2;
+  platform::BeginRun(*device);
   platform::WriteString("PROBE");
   // The test looks at the terminal while the probe runs, then lets it end with a key.
   platform::ReadKey();

@@ -1,4 +1,4 @@
-// What the JavaScript half of the browser backend gives the C++ half (web_*.js, linked in as
+// What the JavaScript half of the browser device gives the C++ half (web_*.js, linked in as
 // emscripten libraries). The two waits suspend the program through ASYNCIFY.
 #pragma once
 
@@ -6,13 +6,15 @@
 
 extern "C" {
 
-// Shows a 640 x 350 RGBA frame; a cursor blinks in text cell (column, row) when row > 0.
+// Shows a 640 x 350 RGBA frame (null: the one shown before) with the text cursor in cell
+// (column, row) when row > 0.
 void tolimoza_web_present(const std::uint8_t* rgba, int cursorColumn, int cursorRow,
                           std::uint32_t cursorRgb);
-// Suspends the program for timeoutMs (< 0: no limit), or with untilKey until a key arrives.
-// Files changed in the save folder are stored in the browser first.
-void tolimoza_web_wait(double timeoutMs, int untilKey);
-// A key went into the queue: ends a wait for a key.
+// Suspends the program for timeoutMs (< 0: no limit) or until a key is typed; countKeyWait
+// counts a key the game waits for in Module.keyWaits. Files changed in the save folder are
+// stored in the browser first.
+void tolimoza_web_wait(double timeoutMs, int countKeyWait);
+// A key was typed: ends a wait.
 void tolimoza_web_key_arrived();
 // Creates or resumes the audio output; browsers allow it only while handling a key. nowMs is
 // the run's clock.

@@ -1,21 +1,18 @@
-// The browser backend's screen: a 640 x 350 canvas of its own, drawn onto the page's canvas in a
+// The browser device's screen: a 640 x 350 canvas of its own, drawn onto the page's canvas in a
 // 4 : 3 box as the largest whole multiple of the frame that fits, then stretched smoothly the
 // rest of the way (or not at all when the box is an exact multiple); and the text cursor.
 mergeInto(LibraryManager.library, {
   $TolimozaScreen: {
     width: 640,
     height: 350,
-    // The PC's text cursor: scan lines 11 and 12 of the 14-line cell, toggled every 8 frames
-    // of the display's 60 Hz.
+    // The PC's text cursor: scan lines 11 and 12 of the 14-line cell, shown while the program's
+    // blink shows it.
     cursorTop: 11,
     cursorLines: 2,
-    blinkMs: 1000 * 8 / 60,
     frame: null,
     frameContext: null,
     canvas: null,
     cursor: null,
-    cursorShown: false,
-    blinkTimer: 0,
     firstFrameMs: 0,
 
     setUp: function() {
@@ -65,26 +62,21 @@ mergeInto(LibraryManager.library, {
       context.drawImage(screen.frame, x, y, width, height, x * across, y * down, width * across,
                         height * down);
       var cursor = screen.cursor;
-      if (cursor && screen.cursorShown) {
+      if (cursor) {
         context.fillStyle = cursor.colour;
         context.fillRect(cursor.x * across, (cursor.y + screen.cursorTop) * down, 8 * across,
                          screen.cursorLines * down);
       }
     },
 
-    // Only the cursor's cell changes.
-    blink: function() {
-      var screen = TolimozaScreen;
-      screen.cursorShown = !screen.cursorShown;
-      screen.draw(screen.cursor.x, screen.cursor.y, 8, 14);
-    },
-
+    // Takes the cursor away, or puts it in its new place: only the cells it leaves and enters
+    // are drawn again.
     showCursor: function(cursor) {
       var screen = TolimozaScreen;
+      var old = screen.cursor;
       screen.cursor = cursor;
-      screen.cursorShown = cursor !== null;
-      clearInterval(screen.blinkTimer);
-      screen.blinkTimer = cursor ? setInterval(screen.blink, screen.blinkMs) : 0;
+      if (old) screen.draw(old.x, old.y, 8, 14);
+      if (cursor) screen.draw(cursor.x, cursor.y, 8, 14);
     },
   },
 
@@ -92,12 +84,17 @@ mergeInto(LibraryManager.library, {
   tolimoza_web_present: function(rgba, cursorColumn, cursorRow, cursorRgb) {
     var screen = TolimozaScreen;
     if (!screen.frame) screen.setUp();
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4);
-    screen.frameContext.putImageData(new ImageData(pixels, screen.width), 0, 0);
     var colour = '#' + (cursorRgb >>> 0).toString(16).padStart(6, '0');
-    var cursor = { x: (cursorColumn - 1) * 8, y: (cursorRow - 1) * 14, colour: colour };
-    screen.showCursor(cursorRow > 0 ? cursor : null);
-    screen.draw();
+    var cursor = cursorRow > 0 ? { x: (cursorColumn - 1) * 8, y: (cursorRow - 1) * 14,
+                                   colour: colour } : null;
+    if (rgba) {
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, screen.width * screen.height * 4);
+      screen.frameContext.putImageData(new ImageData(pixels, screen.width), 0, 0);
+      screen.cursor = cursor;
+      screen.draw();
+    } else {
+      screen.showCursor(cursor);
+    }
     if (!screen.firstFrameMs) Module['firstFrameMs'] = screen.firstFrameMs = performance.now();
   },
 });

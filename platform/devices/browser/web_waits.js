@@ -1,11 +1,11 @@
-// The browser backend's waits and stored files. A waiting program is suspended (ASYNCIFY) and
-// the page stays live: a timer ends a pause, a Promise that the next key resolves a key wait.
+// The browser device's waits and stored files. A waiting program is suspended (ASYNCIFY) and
+// the page stays live: a timer or the next key, whichever comes first, resumes it.
 // The save folder is an IndexedDB file system, read in at the start, written out as it changes.
 // Module.keyWaits (how many times the game has waited for a key), Module.saving and
 // Module.ended tell the page's tests, and anyone looking into the page, where the game is.
 mergeInto(LibraryManager.library, {
   $TolimozaWaits: {
-    keyArrived: null,  // resolves the wait for a key in progress
+    keyArrived: null,  // resolves the wait in progress
     folder: null,      // the save folder's node, whose time stamp changes with its files
     storedStamp: 0,
     storing: false,
@@ -34,16 +34,16 @@ mergeInto(LibraryManager.library, {
   },
 
   tolimoza_web_wait__deps: ['$TolimozaWaits', '$callUserCallback'],
-  tolimoza_web_wait: function(timeoutMs, untilKey) {
+  tolimoza_web_wait: function(timeoutMs, countKeyWait) {
     var waits = TolimozaWaits;
     // The program calls in here once more when it resumes: only what is in handleSleep's
     // function runs just once a wait.
     Asyncify.handleSleep(function(wakeUp) {
       waits.storeIfChanged();
-      if (untilKey) Module['keyWaits'] = (Module['keyWaits'] || 0) + 1;
+      if (countKeyWait) Module['keyWaits'] = (Module['keyWaits'] || 0) + 1;
       var timer = 0;
       new Promise(function(resolve) {
-        if (untilKey) waits.keyArrived = resolve;
+        waits.keyArrived = resolve;
         if (timeoutMs >= 0) timer = setTimeout(resolve, Math.ceil(timeoutMs));
       }).then(function() {
         clearTimeout(timer);

@@ -35,9 +35,9 @@ std::string ConsoleText(const Console& console, int columns, int rows) {
   return out;
 }
 
-std::string ConsoleCursor(const Console& console, int columns, int rows) {
-  if (!console.reading || console.column > columns || console.row > rows) return "\x1b[?25l";
-  return MoveTo(console.row, console.column) + "\x1b[?25h";
+std::string ConsoleCursor(const std::optional<TextCursor>& cursor, int columns, int rows) {
+  if (!cursor || cursor->column > columns || cursor->row > rows) return "\x1b[?25l";
+  return MoveTo(cursor->row, cursor->column) + "\x1b[?25h";
 }
 
 }  // namespace platform::terminal

@@ -2,8 +2,10 @@
 // cells, the 16 colours as SGR codes on black, code page 437 as UTF-8, and the cursor.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/run/device.h"
 #include "platform/state/screen.h"
 
 namespace platform::terminal {
@@ -11,8 +13,8 @@ namespace platform::terminal {
 // Writes every row of the console from its first column; only the part that a terminal of this
 // many columns and rows holds.
 std::string ConsoleText(const Console& console, int columns, int rows);
-// The terminal's cursor shown at the console's while a line is typed there, hidden otherwise.
-std::string ConsoleCursor(const Console& console, int columns, int rows);
+// The terminal's cursor shown where line input's cursor shows, hidden otherwise.
+std::string ConsoleCursor(const std::optional<TextCursor>& cursor, int columns, int rows);
 
 // Moves the terminal's cursor to a cell, counted from 1.
 std::string MoveTo(int row, int column);

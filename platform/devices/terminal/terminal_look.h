@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/devices/terminal/terminal_backend.h"
+#include "platform/devices/terminal/open_terminal.h"
 
 namespace platform::terminal {
 

@@ -10,6 +10,7 @@
 
 #include "platform/devices/window/frame_layout.h"
 #include "platform/devices/window/frame_scaler.h"
+#include "platform/run/device.h"
 #include "platform/state/screen.h"
 
 namespace platform::sdl {
@@ -18,14 +19,6 @@ struct WindowOptions {
   Aspect aspect = Aspect::Monitor;
   int scale = 0;  // 0: the largest that fits the desktop
   bool fullscreen = false;
-};
-
-// The blinking underline in a text cell (column and row from 1).
-struct TextCursor {
-  int column = 1;
-  int row = 1;
-  Rgb colour;
-  bool operator==(const TextCursor&) const = default;
 };
 
 class SdlWindow {

@@ -1,5 +1,5 @@
-// Opening the terminal backend, for the program's entry: the game played in the terminal it was
-// started from, with the options such a run takes, without chafa's or SDL's headers.
+// Opening the terminal device, for the program's entry: the game played in the terminal it was
+// started from, with the options such a run takes, without chafa's headers.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run/backend.h"
+#include "platform/run/device.h"
 
 namespace platform::terminal {
 
@@ -18,7 +18,7 @@ enum class GraphicsMode { Symbols, Sixel, Kitty };
 // "symbols", "sixel" or "kitty"; nullopt for anything else.
 std::optional<GraphicsMode> ParseGraphicsMode(std::string_view name);
 
-struct TerminalRunOptions {
+struct TerminalDeviceOptions {
   std::optional<GraphicsMode> graphics;  // unset: what the environment says
   bool mute = false;
 };
@@ -26,10 +26,8 @@ struct TerminalRunOptions {
 // Whether standard input and output are a terminal to play in.
 bool TerminalAvailable();
 
-// The terminal backend, with the local time of day at which its clock started (hundredths of a
-// second since midnight) in startTimeOfDay; nullptr with the reason in error when there is no
-// terminal to play in.
-std::unique_ptr<Backend> OpenTerminalBackend(const TerminalRunOptions& options,
-                                             std::uint32_t& startTimeOfDay, std::string& error);
+// The game in this terminal; nullptr with the reason in error when there is no terminal to play
+// in.
+std::unique_ptr<Device> OpenTerminal(const TerminalDeviceOptions& options, std::string& error);
 
 }  // namespace platform::terminal

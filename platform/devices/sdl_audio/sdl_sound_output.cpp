@@ -1,16 +1,17 @@
 // Opening, feeding and closing the sound device. The device's thread only renders the stream:
 // no locks and no allocation there.
-#include "platform/devices/sdl_audio/speaker_audio.h"
+#include "platform/devices/sdl_audio/sdl_sound_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/run_tools/trace.h"
 
-namespace platform::sdl {
+namespace platform::audio {
 namespace {
 
 // How long closing waits at most for the last sounds to be heard.
@@ -40,18 +41,33 @@ class QuietStderr {
   int saved_;
 };
 
+// What a muted run, or one with no sound device, plays.
+class Silence final : public SoundOutput {
+ public:
+  void Resume() override {}
+  void Change(std::int64_t, std::uint16_t) override {}
+  void TraceRendered() override {}
+  void Close() override {}
+};
+
 }  // namespace
 
-void SpeakerAudio::Open() {
+std::unique_ptr<SoundOutput> OpenSoundOutput(const RealTimeClock& clock, bool mute) {
+  if (mute) return std::make_unique<Silence>();
+  auto output = std::make_unique<SdlSoundOutput>(clock);
   std::string failure;
   {
     const QuietStderr quiet;
-    failure = OpenDevice();
+    failure = output->Open();
   }
-  if (!failure.empty()) std::fprintf(stderr, "tolimoza: no sound, %s\n", failure.c_str());
+  if (failure.empty()) return output;
+  std::fprintf(stderr, "tolimoza: no sound, %s\n", failure.c_str());
+  return std::make_unique<Silence>();
 }
 
-std::string SpeakerAudio::OpenDevice() {
+std::string SdlSoundOutput::Open() {
+  // Without a window (in a terminal) the program's own handling of signals stays.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return std::string("the sound system failed (") + SDL_GetError() + ")";
   }
@@ -60,7 +76,7 @@ std::string SpeakerAudio::OpenDevice() {
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
   wanted.samples = kBlockFrames;
-  wanted.callback = &SpeakerAudio::Fill;
+  wanted.callback = &SdlSoundOutput::Fill;
   wanted.userdata = this;
   // Without allowed changes SDL converts to whatever the device needs, and the callback always
   // sees this format and block size.
@@ -74,15 +90,15 @@ std::string SpeakerAudio::OpenDevice() {
   return {};
 }
 
-void SpeakerAudio::Resume() {
+void SdlSoundOutput::Resume() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
-void SpeakerAudio::Change(std::int64_t atUs, std::uint16_t hz) {
+void SdlSoundOutput::Change(std::int64_t atUs, std::uint16_t hz) {
   if (device_ != 0) stream_.Change(atUs, hz);
 }
 
-void SpeakerAudio::TraceRendered() {
+void SdlSoundOutput::TraceRendered() {
   while (const auto rendered = stream_.TakeRendered()) {
     // The block went to the device when it was rendered; each sample follows at the rate.
     const std::int64_t atUs =
@@ -91,7 +107,7 @@ void SpeakerAudio::TraceRendered() {
   }
 }
 
-void SpeakerAudio::Close() {
+void SdlSoundOutput::Close() {
   if (device_ == 0) return;
   stream_.Change(clock_.NowUs(), 0);
   for (int waitedMs = 0; !stream_.Idle() && waitedMs < kDrainMs; waitedMs += kDrainStepMs) {
@@ -102,10 +118,10 @@ void SpeakerAudio::Close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SpeakerAudio::Fill(void* self, Uint8* stream, int bytes) {
-  auto& audio = *static_cast<SpeakerAudio*>(self);
+void SdlSoundOutput::Fill(void* self, Uint8* stream, int bytes) {
+  auto& audio = *static_cast<SdlSoundOutput*>(self);
   audio.stream_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)),
                        audio.clock_.NowUs());
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

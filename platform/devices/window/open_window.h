@@ -1,0 +1,22 @@
+// Opening the window device, for the program's entry, without SDL's headers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/run/device.h"
+
+namespace platform::sdl {
+
+struct WindowDeviceOptions {
+  bool fullscreen = false;
+  int scale = 0;  // 0: the largest that fits the desktop
+  bool squarePixels = false;
+  bool mute = false;
+};
+
+// The game in a window; nullptr with the reason in error when there is no display to open a
+// window on.
+std::unique_ptr<Device> OpenWindow(const WindowDeviceOptions& options, std::string& error);
+
+}  // namespace platform::sdl

@@ -1,0 +1,131 @@
+// The window device's medium: SDL's display, events and window surface.
+#include "platform/devices/window/window_device.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/devices/window/sdl_keys.h"
+#include "platform/devices/window/x_errors.h"
+#include "platform/run/device_input.h"
+#include "platform/run_tools/trace.h"
+
+namespace platform::sdl {
+namespace {
+
+// SDL's event wait counts whole milliseconds: the last stretch of an exact wait is a plain sleep.
+constexpr std::int64_t kEventWaitMarginUs = 1000;
+constexpr std::int64_t kShortestEventWaitUs = 2000;
+// A far wake time is slept towards in steps that SDL's int of milliseconds holds.
+constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
+
+}  // namespace
+
+std::unique_ptr<Device> OpenWindow(const WindowDeviceOptions& options, std::string& error) {
+  return WindowDevice::Open(options, error);
+}
+
+std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& options,
+                                                 std::string& error) {
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    error = "found no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  TakeXErrors();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("found no display (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<WindowDevice> device(new WindowDevice());
+  device->open_ = true;
+  std::string windowError;
+  const WindowOptions window{options.squarePixels ? Aspect::SquarePixels : Aspect::Monitor,
+                             options.scale, options.fullscreen};
+  if (!device->window_.Open(window, windowError)) {
+    error = "found no display to open a window on (" + windowError + ")";
+    return nullptr;
+  }
+  device->frameUs_ = device->window_.FrameUs();
+  device->sound_ = audio::OpenSoundOutput(device->clock_, options.mute);
+  device->clock_.Start();
+  device->sound_->Resume();
+  return device;
+}
+
+void WindowDevice::Shutdown() {
+  if (!open_) return;
+  open_ = false;
+  if (sound_) {
+    sound_->Close();
+    sound_->TraceRendered();
+  }
+  trace::Flush();
+  window_.Close();
+  SDL_Quit();
+}
+
+void WindowDevice::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  sound_->TraceRendered();
+}
+
+void WindowDevice::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    window_.OnWindowEvent(event.window);
+    if (window_.NeedsRedraw()) PictureLost();
+    return;
+  }
+  const TranslatedEvent translated = TranslateEvent(event);
+  switch (translated.action) {
+    case EventAction::Keys:
+      for (const Key key : translated.keys) LiveKeyTyped(key);
+      break;
+    case EventAction::ToggleFullscreen:
+      window_.ToggleFullscreen();
+      break;
+    case EventAction::Interrupt:
+      PlayerInterrupted();
+    case EventAction::None:
+      break;
+  }
+}
+
+void WindowDevice::Sleep(const Nap& nap) {
+  const std::int64_t untilUs = nap.untilUs;
+  SDL_Event event;
+  if (untilUs == kNever) {
+    if (SDL_WaitEvent(&event)) HandleEvent(event);
+    return;
+  }
+  const std::int64_t remainingUs = untilUs - NowUs();
+  if (remainingUs <= 0) return;
+  if (!nap.exact) {
+    const auto timeoutMs =
+        static_cast<int>(std::min<std::int64_t>((remainingUs + 999) / 1000, kLongestEventWaitMs));
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
+    return;
+  }
+  if (remainingUs >= kShortestEventWaitUs) {
+    const auto timeoutMs = static_cast<int>(
+        std::min<std::int64_t>((remainingUs - kEventWaitMarginUs) / 1000, kLongestEventWaitMs));
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(remainingUs));
+}
+
+bool WindowDevice::Present(const Frame& frame) {
+  if (!shownAny_ || frame.screen.revision != shownRevision_) {
+    RenderScreen(picture_);
+    window_.SetPicture(picture_, frame.palette);
+    shownRevision_ = frame.screen.revision;
+    shownAny_ = true;
+  }
+  window_.SetCursor(frame.cursor);
+  return window_.Present();
+}
+
+}  // namespace platform::sdl

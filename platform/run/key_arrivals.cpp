@@ -1,0 +1,62 @@
+// The one list of arriving keys: script keys wait for room in the queue, live keys are dropped
+// without it, and both reach the queue in the order of their arrival.
+#include "platform/run/key_arrivals.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/run/device.h"
+
+namespace platform {
+
+void KeyArrivals::TypeScript(std::vector<ScriptKey> keys) {
+  script_ = std::move(keys);
+  nextScriptKey_ = 0;
+  lastScriptArrivalUs_ = 0;
+  heldBack_ = false;
+}
+
+void KeyArrivals::TypeLive(Key key, std::int64_t nowUs) {
+  live_.push_back({key, (nowUs + 999) / 1000 * 1000});
+}
+
+std::int64_t KeyArrivals::ScriptDueUs() const {
+  if (nextScriptKey_ >= script_.size()) return kNever;
+  return lastScriptArrivalUs_ + script_[nextScriptKey_].waitMs * 1000;
+}
+
+std::int64_t KeyArrivals::Deliver(std::int64_t nowUs, KeyQueue& queue, const Arrived& arrived) {
+  std::int64_t lastUs = -1;
+  for (;;) {
+    const std::int64_t scriptUs = ScriptDueUs();
+    const std::int64_t liveUs = live_.empty() ? kNever : live_.front().atUs;
+    if (liveUs <= nowUs && liveUs < scriptUs) {
+      const LiveKey live = live_.front();
+      live_.pop_front();
+      if (!queue.Push(live.key)) continue;
+      arrived(live.key, live.atUs);
+      lastUs = live.atUs;
+    } else if (scriptUs <= nowUs) {
+      if (queue.Full()) {
+        heldBack_ = true;
+        return lastUs;
+      }
+      const Key key = script_[nextScriptKey_++].key;
+      queue.Push(key);
+      lastScriptArrivalUs_ = heldBack_ ? nowUs : scriptUs;
+      heldBack_ = false;
+      arrived(key, lastScriptArrivalUs_);
+      lastUs = lastScriptArrivalUs_;
+    } else {
+      return lastUs;
+    }
+  }
+}
+
+std::int64_t KeyArrivals::NextUs(const KeyQueue& queue) const {
+  const std::int64_t liveUs = live_.empty() ? kNever : live_.front().atUs;
+  const std::int64_t scriptUs = queue.Full() ? kNever : ScriptDueUs();
+  return std::min(liveUs, scriptUs);
+}
+
+}  // namespace platform
