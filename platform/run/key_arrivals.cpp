@@ -30,24 +30,24 @@ std::int64_t KeyArrivals::Deliver(std::int64_t nowUs, KeyQueue& queue, const Arr
   for (;;) {
     const std::int64_t scriptUs = ScriptDueUs();
     const std::int64_t liveUs = live_.empty() ? kNever : live_.front().atUs;
-    if (liveUs <= nowUs && liveUs < scriptUs) {
-      const LiveKey live = live_.front();
-      live_.pop_front();
-      if (!queue.Push(live.key)) continue;
-      arrived(live.key, live.atUs);
-      lastUs = live.atUs;
-    } else if (scriptUs <= nowUs) {
-      if (queue.Full()) {
-        heldBack_ = true;
-        return lastUs;
-      }
+    const bool scriptFirst = scriptUs <= nowUs && scriptUs <= liveUs;
+    if (scriptFirst && !queue.Full()) {
       const Key key = script_[nextScriptKey_++].key;
       queue.Push(key);
       lastScriptArrivalUs_ = heldBack_ ? nowUs : scriptUs;
       heldBack_ = false;
       arrived(key, lastScriptArrivalUs_);
       lastUs = lastScriptArrivalUs_;
+    } else if (liveUs <= nowUs) {
+      // Behind a script key held back, live keys still arrive: into a full queue, so dropped.
+      if (scriptFirst) heldBack_ = true;
+      const LiveKey live = live_.front();
+      live_.pop_front();
+      if (!queue.Push(live.key)) continue;
+      arrived(live.key, live.atUs);
+      lastUs = live.atUs;
     } else {
+      if (scriptFirst) heldBack_ = true;
       return lastUs;
     }
   }

@@ -80,8 +80,10 @@ std::optional<TextCursor> CursorAt(std::int64_t nowUs, const Palette& palette) {
 std::int64_t NextFrameUs(std::int64_t nowUs, const std::optional<TextCursor>& cursor) {
   const std::int64_t periodUs = device->FramePeriodUs();
   if (periodUs == kNever) return kNever;
+  // The first picture is shown as soon as there is one.
+  if (!shown.any) return nowUs;
   const bool changed =
-      !shown.any || shown.lost || TheScreen().revision != shown.revision || cursor != shown.cursor;
+      shown.lost || TheScreen().revision != shown.revision || cursor != shown.cursor;
   if (changed) return std::max(nowUs, shown.atUs + periodUs);
   if (Reading()) return (nowUs / kBlinkUs + 1) * kBlinkUs;
   return kNever;
