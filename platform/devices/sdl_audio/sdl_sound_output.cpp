@@ -1,22 +1,15 @@
-// Opening, feeding and closing the sound device. The device's thread only renders the stream:
-// no locks and no allocation there.
+// Opening, feeding and closing the sound device through SDL. The device's thread only renders
+// the stream: no locks and no allocation there.
 #include "platform/devices/sdl_audio/sdl_sound_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "platform/run_tools/trace.h"
-
 namespace platform::audio {
 namespace {
-
-// How long closing waits at most for the last sounds to be heard.
-constexpr int kDrainMs = 1000;
-constexpr int kDrainStepMs = 5;
 
 // Sound libraries tried on the way to a device (ALSA's among them) complain on stderr about each
 // one that is missing; the player gets one line instead.
@@ -41,28 +34,16 @@ class QuietStderr {
   int saved_;
 };
 
-// What a muted run, or one with no sound device, plays.
-class Silence final : public SoundOutput {
- public:
-  void Resume() override {}
-  void Change(std::int64_t, std::uint16_t) override {}
-  void TraceRendered() override {}
-  void Close() override {}
-};
-
 }  // namespace
 
-std::unique_ptr<SoundOutput> OpenSoundOutput(const RealTimeClock& clock, bool mute) {
-  if (mute) return std::make_unique<Silence>();
+std::unique_ptr<SoundOutput> OpenSoundDevice(const RealTimeClock& clock, std::string& failure) {
   auto output = std::make_unique<SdlSoundOutput>(clock);
-  std::string failure;
   {
     const QuietStderr quiet;
     failure = output->Open();
   }
-  if (failure.empty()) return output;
-  std::fprintf(stderr, "tolimoza: no sound, %s\n", failure.c_str());
-  return std::make_unique<Silence>();
+  if (!failure.empty()) return nullptr;
+  return output;
 }
 
 std::string SdlSoundOutput::Open() {
@@ -94,34 +75,17 @@ void SdlSoundOutput::Resume() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
-void SdlSoundOutput::Change(std::int64_t atUs, std::uint16_t hz) {
-  if (device_ != 0) stream_.Change(atUs, hz);
-}
-
-void SdlSoundOutput::TraceRendered() {
-  while (const auto rendered = stream_.TakeRendered()) {
-    // The block went to the device when it was rendered; each sample follows at the rate.
-    const std::int64_t atUs =
-        rendered->blockUs + (rendered->frame - rendered->blockFrame) * 1'000'000 / kSampleRate;
-    trace::SoundRendered(atUs, rendered->frame, rendered->hz, rendered->stampUs);
-  }
-}
-
 void SdlSoundOutput::Close() {
   if (device_ == 0) return;
-  stream_.Change(clock_.NowUs(), 0);
-  for (int waitedMs = 0; !stream_.Idle() && waitedMs < kDrainMs; waitedMs += kDrainStepMs) {
-    SDL_Delay(kDrainStepMs);
-  }
+  Drain();
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSoundOutput::Fill(void* self, Uint8* stream, int bytes) {
-  auto& audio = *static_cast<SdlSoundOutput*>(self);
-  audio.stream_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)),
-                       audio.clock_.NowUs());
+  static_cast<SdlSoundOutput*>(self)->Render(reinterpret_cast<float*>(stream),
+                                             bytes / static_cast<int>(sizeof(float)));
 }
 
 }  // namespace platform::audio

@@ -40,14 +40,13 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(const TerminalDeviceOptions
   }
   std::unique_ptr<TerminalDevice> device(new TerminalDevice());
   // The sound comes first, so that a notice that there is none stays on the player's screen.
-  device->sound_ = audio::OpenSoundOutput(device->clock_, options.mute);
+  device->OpenSound(options.mute);
   ChafaTermInfo* info = TermInfoFor(environ);
   device->picture_ = std::make_unique<Picture>(DetectLook(environ, options.graphics), info);
   chafa_term_info_unref(info);
   if (!EnterTerminal(error)) return nullptr;
   device->open_ = true;
-  device->clock_.Start();
-  device->sound_->Resume();
+  device->Start();
   return device;
 }
 
@@ -55,7 +54,7 @@ void TerminalDevice::Shutdown() {
   if (!open_) return;
   open_ = false;
   LeaveTerminal();
-  sound_->Close();
+  Sound().Close();
 }
 
 void TerminalDevice::Poll() {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/real_time_clock.h"
-#include "platform/audio/sound_output.h"
+#include "platform/devices/live_device.h"
 #include "platform/devices/terminal/key_decoder.h"
 #include "platform/devices/terminal/open_terminal.h"
 #include "platform/devices/terminal/picture.h"
@@ -18,7 +17,7 @@
 
 namespace platform::terminal {
 
-class TerminalDevice final : public Device {
+class TerminalDevice final : public LiveDevice {
  public:
   // Opens the sound (unless muted), then takes over the terminal; nullptr with the reason in
   // error when standard input and output are not a terminal.
@@ -26,13 +25,11 @@ class TerminalDevice final : public Device {
                                               std::string& error);
   ~TerminalDevice() override { Shutdown(); }
 
-  std::int64_t NowUs() override { return clock_.NowUs(); }
   // A terminal, often over a network, takes 30 frames a second well.
   std::int64_t FramePeriodUs() const override { return 33'333; }
   void Poll() override;
   void Sleep(const Nap& nap) override;
   bool Present(const Frame& frame) override;
-  void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override { sound_->Change(atUs, hz); }
   void Shutdown() override;
 
  private:
@@ -42,8 +39,6 @@ class TerminalDevice final : public Device {
   void EndTimedOutSequence();
   void ReadInput();
 
-  audio::RealTimeClock clock_;
-  std::unique_ptr<audio::SoundOutput> sound_;
   bool open_ = false;
 
   KeyDecoder decoder_;

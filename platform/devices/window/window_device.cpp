@@ -48,18 +48,18 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
     return nullptr;
   }
   device->frameUs_ = device->window_.FrameUs();
-  device->sound_ = audio::OpenSoundOutput(device->clock_, options.mute);
-  device->clock_.Start();
-  device->sound_->Resume();
+  device->opened_ = true;
+  device->OpenSound(options.mute);
+  device->Start();
   return device;
 }
 
 void WindowDevice::Shutdown() {
   if (!open_) return;
   open_ = false;
-  if (sound_) {
-    sound_->Close();
-    sound_->TraceRendered();
+  if (opened_) {
+    Sound().Close();
+    Sound().TraceRendered();
   }
   trace::Flush();
   window_.Close();
@@ -69,7 +69,7 @@ void WindowDevice::Shutdown() {
 void WindowDevice::Poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
-  sound_->TraceRendered();
+  Sound().TraceRendered();
 }
 
 void WindowDevice::HandleEvent(const SDL_Event& event) {

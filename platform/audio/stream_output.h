@@ -1,0 +1,39 @@
+// What every sound device that plays the speaker stream shares: the stream the game's changes
+// go into, the trace of what was rendered, and the drain before closing. A device adds only how
+// its sound library opens, feeds and closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/sound_output.h"
+#include "platform/audio/speaker_stream.h"
+
+namespace platform::audio {
+
+class StreamOutput : public SoundOutput {
+ public:
+  explicit StreamOutput(const RealTimeClock& clock) : clock_(clock) {}
+  StreamOutput(const StreamOutput&) = delete;
+  StreamOutput& operator=(const StreamOutput&) = delete;
+
+  void Change(std::int64_t atUs, std::uint16_t hz) override { stream_.Change(atUs, hz); }
+  void TraceRendered() override;
+
+ protected:
+  // Sound thread: the next frames, rendered now.
+  void Render(float* out, int frames) { stream_.Render(out, frames, clock_.NowUs()); }
+  // Silences the speaker and waits (a moment at most) until all it had to play has sounded.
+  void Drain();
+
+ private:
+  const RealTimeClock& clock_;
+  SpeakerStream stream_;
+};
+
+// The sound library's device, open and paused; nullptr with what failed in failure. Each sound
+// library the program can be built with defines it.
+std::unique_ptr<SoundOutput> OpenSoundDevice(const RealTimeClock& clock, std::string& failure);
+
+}  // namespace platform::audio
