@@ -72,7 +72,7 @@ void StepCursor(Turn& turn) {
   }
 }
 
-void TestPair(Turn& turn) {
+void ScoreMatchingPair(Turn& turn) {
   const Cell& here = turn.cursor;
   const panel::PictureId picture = panel::PictureAt(here.column, here.row, turn.board);
   const bool samePicture =
@@ -89,18 +89,18 @@ void TurnCard(Turn& turn) {
   sonido::Beep(220);
   panel::TurnUp(turn.cursor.column, turn.cursor.row, turn.board);
   turnedCount = Add16(turnedCount, 1);
-  if (turnedCount == 2) TestPair(turn);
+  if (turnedCount == 2) ScoreMatchingPair(turn);
   if (turnedCount == 3) {
     panel::TurnDown(turn.olderCell.column, turn.olderCell.row, turn.board);
     turnedCount = 2;
-    TestPair(turn);
+    ScoreMatchingPair(turn);
   }
   turn.olderCell = turn.lastCell;
   turn.lastCell = turn.cursor;
 }
 
 // Plays the ending that holds, if any; true when the game is over.
-bool GameEnded(const Turn& turn) {
+bool PlayEndingIfOver(const Turn& turn) {
   if (turn.key == kEscape || turn.extendedKey == kEscape) {
     sonido::PlayTune(3);
     marcador::HighScores(0);
@@ -123,14 +123,14 @@ bool GameEnded(const Turn& turn) {
 
 }  // namespace
 
-void PlayGame(panel::Board* board) {
+void PlayGame(panel::Board* dealt) {
   Turn turn;
-  turn.board = board;
-  turn.movesLeft = panel::MoveAllowance(board);
+  turn.board = dealt;
+  turn.movesLeft = panel::MoveAllowance(dealt);
   pairsFound = 0;
   cardsLeft.fill(2);
   turnedCount = 0;
-  panel::DrawCursor(0, 0, board);
+  panel::DrawCursor(0, 0, dealt);
   do {
     FlushKeyboard();
     turn.key = ReadKey();
@@ -141,7 +141,7 @@ void PlayGame(panel::Board* board) {
     } else if (turn.key == kEnter) {
       TurnCard(turn);
     }
-  } while (!GameEnded(turn));
+  } while (!PlayEndingIfOver(turn));
 }
 
 }  // namespace tolimoza

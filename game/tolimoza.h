@@ -28,6 +28,6 @@ void EnterGraphics();
 // 500 concentric rings that stay on screen as the background.
 void IntroAnimation();
 // Plays one game on the dealt board, up to the high-score table of its ending.
-void PlayGame(panel::Board* board);
+void PlayGame(panel::Board* dealt);
 
 }  // namespace tolimoza

@@ -13,20 +13,27 @@ namespace platform {
 
 inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
-// The text cursor of line input at a console cell (from 1), in its colour.
+// The text cursor of line input at a console cell (from 1), in its colour; lit while its blink
+// shows it. A terminal shows its own cursor there and lets the terminal blink it.
 struct TextCursor {
   int column = 1;
   int row = 1;
   Rgb colour;
+  bool lit = true;
   bool operator==(const TextCursor&) const = default;
 };
 
-// What a device is asked to show: the screen as it stands, its colours, and the text cursor when
-// its blink shows it.
+// What a device is asked to show: the screen as it stands, its colours, and the text cursor while
+// line input reads.
 struct Frame {
   const Screen& screen;
   const Palette& palette;
   std::optional<TextCursor> cursor;
+
+  // The cursor a device that draws it itself shows now: only while it is lit.
+  std::optional<TextCursor> LitCursor() const {
+    return cursor && cursor->lit ? cursor : std::nullopt;
+  }
 };
 
 // How long a device may sleep.

@@ -67,13 +67,14 @@ bool Reading() {
   return screen.mode == DisplayMode::Text && screen.console.reading;
 }
 
-// Line input's cursor while its blink shows it, in the colour of the text in its cell, as the
-// PC's display adapter drew it.
+// Line input's cursor, in the colour of the text in its cell and lit by its blink, as the PC's
+// display adapter drew it.
 std::optional<TextCursor> CursorAt(std::int64_t nowUs, const Palette& palette) {
-  if (!Reading() || nowUs / kBlinkUs % 2 != 0) return std::nullopt;
+  if (!Reading()) return std::nullopt;
   const Console& console = TheScreen().console;
   const ConsoleCell& cell = console.cells[(console.row - 1) * kTextColumns + console.column - 1];
-  return TextCursor{console.column, console.row, palette[cell.colour & 0x0F]};
+  return TextCursor{console.column, console.row, palette[cell.colour & 0x0F],
+                    nowUs / kBlinkUs % 2 == 0};
 }
 
 // When the next frame should be shown, kNever when nothing will change.

@@ -23,7 +23,7 @@ constexpr Palette kStandardPalette = {{
 Screen screen;
 
 // A 0..63 level of the display's colour registers on the 0..255 scale.
-std::uint8_t Level(std::uint32_t rgb, int shift) {
+std::uint8_t RegisterLevelTo255(std::uint32_t rgb, int shift) {
   return static_cast<std::uint8_t>(((rgb >> shift) & 0x3F) * 255 / 63);
 }
 
@@ -40,8 +40,9 @@ void ScreenChanged() {
 Palette CurrentPalette() {
   Palette palette = kStandardPalette;
   if (screen.mode == DisplayMode::Graphics) {
-    palette[0] = {Level(screen.backgroundRgb, 0), Level(screen.backgroundRgb, 8),
-                  Level(screen.backgroundRgb, 16)};
+    palette[0] = {RegisterLevelTo255(screen.backgroundRgb, 0),
+                  RegisterLevelTo255(screen.backgroundRgb, 8),
+                  RegisterLevelTo255(screen.backgroundRgb, 16)};
   }
   return palette;
 }

@@ -146,8 +146,9 @@ constexpr LevelCase kLevels[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Levels, DealByLevel, ::testing::ValuesIn(kLevels), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, DealByLevel, ::testing::ValuesIn(kLevels),
+                         [](const auto& testCase) {
+                           return "Level" + std::to_string(testCase.param.level);
+                         });
 
 }  // namespace

@@ -130,12 +130,11 @@ TEST(RunLoop, LineInputsCursorBlinksEveryEighthOfTheDisplaysSixtiethsInItsCellsC
   std::vector<std::pair<std::int64_t, bool>> blinks;
   for (const TestDevice::Shown& shown : device.shown) {
     if (shown.atUs >= 500'000) break;
-    blinks.emplace_back(shown.atUs, shown.cursor.has_value());
-    if (shown.cursor) {
-      EXPECT_EQ(shown.cursor->column, 1);
-      EXPECT_EQ(shown.cursor->row, 1);
-      EXPECT_EQ(shown.cursor->colour, yellow);
-    }
+    ASSERT_TRUE(shown.cursor.has_value()) << "line input reads: its cursor stands";
+    blinks.emplace_back(shown.atUs, shown.cursor->lit);
+    EXPECT_EQ(shown.cursor->column, 1);
+    EXPECT_EQ(shown.cursor->row, 1);
+    EXPECT_EQ(shown.cursor->colour, yellow);
   }
   EXPECT_EQ(blinks, (std::vector<std::pair<std::int64_t, bool>>{
                         {0, true}, {133'333, false}, {266'666, true}, {399'999, false}}));

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"ShallowLeftwards", 300, 100, 200, 120},
                     LineCase{"SinglePixel", 7, 7, 7, 7},
                     LineCase{"CornerToCorner", 0, 349, 639, 0}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LineCase>& testCase) { return testCase.param.name; });
 
 // ---- Boxes ----
 
@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Radii, EllipseTest,
                                          EllipseCase{3, 2}, EllipseCase{5, 3}, EllipseCase{9, 6},
                                          EllipseCase{14, 10}, EllipseCase{40, 29},
                                          EllipseCase{100, 73}, EllipseCase{170, 124}),
-                         [](const testing::TestParamInfo<EllipseCase>& info) {
-                           return "R" + std::to_string(info.param.r);
+                         [](const testing::TestParamInfo<EllipseCase>& testCase) {
+                           return "R" + std::to_string(testCase.param.r);
                          });
 
 // A small circle drawn and filled, as it shows on a card.
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteText("\xDB");  // the full block
                    },
                    {3, 7}}),
-    [](const testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ColourCase>& testCase) { return testCase.param.name; });
 
 // ---- Flood fill ----
 
@@ -541,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 79, 'A'}, {1, 80, 'B'}, {2, 1, 0}, {2, 2, 0}},
                  {2, 1}},
         TextCase{"Empty", 7, 7, "", {{7, 7, 0}}, {7, 7}}),
-    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TextCase>& testCase) { return testCase.param.name; });
 
 TEST_F(TextTest, LineFeedOnTheLastRowScrollsTheScreen) {
   FillRows(2, 2, 9);

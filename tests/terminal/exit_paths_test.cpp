@@ -88,6 +88,6 @@ TEST_P(ExitPaths, GiveTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ExitPaths, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

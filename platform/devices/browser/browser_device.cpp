@@ -74,7 +74,7 @@ bool BrowserDevice::Present(const Frame& frame) {
     presentedRevision_ = frame.screen.revision;
     presentedAny_ = true;
   }
-  const TextCursor cursor = frame.cursor.value_or(TextCursor{0, 0, {}});
+  const TextCursor cursor = frame.LitCursor().value_or(TextCursor{0, 0, {}, false});
   tolimoza_web_present(pictureChanged ? rgba_.data() : nullptr, cursor.column, cursor.row,
                        PackedRgb(cursor.colour));
   return true;

@@ -112,7 +112,10 @@ void TerminalDevice::ReadInput() {
 bool TerminalDevice::Present(const Frame& frame) {
   const Screen& screen = frame.screen;
   const bool whole = resized_ || screen.mode != shownMode_ || screen.revision != shownRevision_;
-  if (!whole && frame.cursor == shownCursor_) return false;
+  // The terminal blinks its own cursor: only where it stands and its colour matter here.
+  std::optional<TextCursor> cursor = frame.cursor;
+  if (cursor) cursor->lit = true;
+  if (!whole && cursor == shownCursor_) return false;
   std::string out(kBeginUpdate);
   if (resized_ || screen.mode != shownMode_) {
     size_ = CurrentTerminalSize();
@@ -126,13 +129,13 @@ bool TerminalDevice::Present(const Frame& frame) {
       out += picture_->Render(screen.raster, frame.palette);
     }
   }
-  out += ConsoleCursor(frame.cursor, size_.columns, size_.rows);
+  out += ConsoleCursor(cursor, size_.columns, size_.rows);
   out += kEndUpdate;
   WriteTerminal(out);
   resized_ = false;
   shownMode_ = screen.mode;
   shownRevision_ = screen.revision;
-  shownCursor_ = frame.cursor;
+  shownCursor_ = cursor;
   return true;
 }
 

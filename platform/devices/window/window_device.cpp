@@ -124,7 +124,7 @@ bool WindowDevice::Present(const Frame& frame) {
     shownRevision_ = frame.screen.revision;
     shownAny_ = true;
   }
-  window_.SetCursor(frame.cursor);
+  window_.SetCursor(frame.LitCursor());
   return window_.Present();
 }
 
