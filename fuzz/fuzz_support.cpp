@@ -10,11 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/devices/headless/headless_device.h"
 #include "platform/run/run.h"
-#include "platform/run_tools/file_faults.h"
-#include "platform/services/clock.h"
-#include "platform/state/screen_internal.h"
+#include "tests/support/fresh_run.h"
 
 namespace fuzzing {
 namespace {
@@ -22,7 +19,6 @@ namespace {
 constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 
-platform::HeadlessDevice device;
 int startFolder = -1;  // where the fuzzer was started, while an input runs in the scratch folder
 
 [[noreturn]] void Stop(const char* what) {
@@ -33,10 +29,8 @@ int startFolder = -1;  // where the fuzzer was started, while an input runs in t
 
 }  // namespace
 
-void FreshRun(std::uint32_t timeOfDay) {
-  device = platform::HeadlessDevice{};
-  platform::BeginRun(device, timeOfDay);
-  platform::ClearFileFaults();
+void FreshRun(platform::DayHundredths timeOfDay) {
+  testing_support::FreshRun(timeOfDay);
   // Every way out of the program passes here: for an input that ends it, that is the finding.
   platform::AtProgramEnd([] { Stop("the program ended during an input (see the stack for why)"); });
 }

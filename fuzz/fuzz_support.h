@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "platform/run_tools/keyscript.h"
+#include "platform/state/time_of_day.h"
 
 namespace fuzzing {
 
-// The platform as a new run finds it: headless backend, text mode, blank console, empty key
-// queue, no script, the clock at 0 and the time of day at timeOfDay (hundredths since midnight).
-// From here on, the program ending (a script run out, a run-time error, Ctrl-C, a file failure)
-// stops the fuzzer as a fault of the input.
-void FreshRun(std::uint32_t timeOfDay = 0);
+// The tests' fresh run on the headless device, its time of day at timeOfDay. From here on, the
+// program ending (a script run out, a run-time error, Ctrl-C, a file failure) stops the fuzzer
+// as a fault of the input.
+void FreshRun(platform::DayHundredths timeOfDay = 0);
 
 // A temporary folder of the fuzzer's own, made once per process.
 const std::string& ScratchFolder();

@@ -83,7 +83,7 @@ bool IsWholeTable(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const std::span<const std::uint8_t> bytes(data, size);
-  const std::uint32_t timeOfDay =
+  const platform::DayHundredths timeOfDay =
       (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t{bytes[3]} << 24) %
       kHundredthsPerDay;
   std::vector<platform::ScriptKey> keys = fuzzing::KeysFrom(bytes.subspan(4));

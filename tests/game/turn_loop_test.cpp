@@ -3,7 +3,11 @@
 // and hears: the cells, the panel, the table, the sound log, "result.dat" and the exit status.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "tests/support/game_run.h"
+#include "tests/support/winning_keys.h"
 
 namespace {
 
@@ -11,6 +15,7 @@ using testing_support::GameRun;
 using testing_support::RunGame;
 using testing_support::Tone;
 using testing_support::Tones;
+using testing_support::WinningKeys;
 
 // The title, the intro, the grid and the backs take this long; then the game reads its keys.
 constexpr std::int64_t kGameStartMs = 2720 + 500 + 900 + 800 + 600;
@@ -57,21 +62,18 @@ std::vector<Tone> Shifted(std::vector<Tone> tones, std::int64_t byMs) {
   return tones;
 }
 
-// Every card turned, column by column in a snake, each pair as soon as its second card is up.
-std::string WinningKeys() {
-  std::string keys;
-  for (int column = 0; column < 6; ++column) {
-    if (column > 0) keys += "right ";
-    for (int step = 0; step < 6; ++step) {
-      if (step > 0) keys += column % 2 == 0 ? "down " : "up ";
-      keys += "enter ";
-    }
-  }
-  return keys;  // 35 moves
+// The clock's stamp of the last event in a trace, in microseconds; -1 when there is none.
+std::int64_t LastStampUs(const std::string& tracePath) {
+  std::ifstream trace(tracePath);
+  std::string last;
+  for (std::string line; std::getline(trace, line);) last = line;
+  long long stampUs = -1;
+  return std::sscanf(last.c_str(), "{\"t\":%lld,", &stampUs) == 1 ? stampUs : -1;
 }
 
 TEST(WholeGame, TheBoardAsTheFirstKeyIsAwaited) {
-  const GameRun run = RunGame(kLevel0);  // the script ends where the game asks for its first key
+  // The script ends where the game asks for its first key.
+  const GameRun run = RunGame({kLevel0, std::nullopt, {"--trace=trace.jsonl"}});
   EXPECT_EQ(run.exitStatus, 3);
   ASSERT_TRUE(run.screenshot);
   const int lineXs[] = {200, 232, 264, 296, 328, 360, 392};
@@ -104,12 +106,14 @@ TEST(WholeGame, TheBoardAsTheFirstKeyIsAwaited) {
   const std::vector<Tone> tones = Tones(run.soundLog);
   ASSERT_EQ(tones.size(), 15u);
   EXPECT_EQ(std::vector<Tone>(tones.begin() + 5, tones.end()), grid);
-  EXPECT_EQ(kGameStartMs, 4760 + 160 + 600);
+  // Nothing happens between the last back's pause and the wait for the key: the clock stands
+  // where the game began to wait.
+  EXPECT_EQ(LastStampUs(run.folder + "/trace.jsonl"), kGameStartMs * 1000);
 }
 
 TEST(WholeGame, WonAtLevel0ShowsBothTablesAndKeepsTheBonusScore) {
-  const std::string keys = kLevel0 + WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " +
-                           "shot:second.png \"EVA\" enter \"x\"";
+  const std::string keys =
+      WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " + "shot:second.png \"EVA\" enter \"x\"";
   const GameRun run = RunGame(keys);
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   ASSERT_TRUE(run.screenshot);
@@ -126,24 +130,19 @@ TEST(WholeGame, WonAtLevel0ShowsBothTablesAndKeepsTheBonusScore) {
   for (std::size_t i = 0; i < lastPitches.size(); ++i) {
     EXPECT_EQ(tones[tones.size() - lastPitches.size() + i].hz, lastPitches[i]);
   }
-  EXPECT_EQ(run.resultDat, std::string("93 EVA\r\n0 \r\n0 \r\n") + '\x1A');
-  EXPECT_EQ(run.TextAt(17, 30, 27), "      PUNTUACIONES MAXIMAS ");
-  EXPECT_EQ(run.TextAt(19, 27, 16), "93  EVA         ");
-}
-
-TEST(WholeGame, TheFirstTableAsksForTheNameOfThePairPointsTheSecondForTheBonus) {
-  const std::string keys = kLevel0 + WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " +
-                           "shot:second.png \"EVA\" enter \"x\"";
-  const GameRun run = RunGame(keys);
-  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  // The first table asks for the name of the pair points, the second for the bonus; the rows
+  // after the new entry are drawn once its name is in.
   const auto first = testing_support::LoadScreenshot(run.folder + "/first.png");
   const auto second = testing_support::LoadScreenshot(run.folder + "/second.png");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(testing_support::TextAt(*first, 19, 27, 12), "18< NOMBRE >");
-  // The rows after the new entry are drawn once its name is in.
   EXPECT_EQ(testing_support::TextAt(*first, 20, 27, 3), "   ");
   EXPECT_EQ(testing_support::TextAt(*second, 19, 27, 12), "93< NOMBRE >");
   EXPECT_EQ(testing_support::TextAt(*second, 20, 27, 3), "   ");
+  // The bonus score is the one kept.
+  EXPECT_EQ(run.resultDat, std::string("93 EVA\r\n0 \r\n0 \r\n") + '\x1A');
+  EXPECT_EQ(run.TextAt(17, 30, 27), "      PUNTUACIONES MAXIMAS ");
+  EXPECT_EQ(run.TextAt(19, 27, 16), "93  EVA         ");
 }
 
 struct SlidingCase {

@@ -7,29 +7,18 @@
 #include <string>
 
 #include "tests/support/game_run.h"
+#include "tests/support/winning_keys.h"
 
 namespace {
 
 using testing_support::GameRun;
 using testing_support::RunGame;
 using testing_support::RunSetup;
+using testing_support::WinningKeys;
 
 constexpr std::string_view kOldTable = "30 ANA\r\n20 LUIS\r\n10 PEPE\r\n\x1A";
+// A won game's 18 points take the third entry's place.
 constexpr std::string_view kNewTable = "30 ANA\r\n20 LUIS\r\n18 EVA\r\n\x1A";
-
-// Level 0 at midnight, every pair turned as soon as its second card is up: won with 18 points,
-// which take the third entry's place.
-std::string WinningKeys() {
-  std::string keys = "\"0\" enter ";
-  for (int column = 0; column < 6; ++column) {
-    if (column > 0) keys += "right ";
-    for (int step = 0; step < 6; ++step) {
-      if (step > 0) keys += column % 2 == 0 ? "down " : "up ";
-      keys += "enter ";
-    }
-  }
-  return keys;
-}
 
 TEST(CtrlC, EndsTheGameAtOnceAndTheTableIsNeverHalfWritten) {
   struct Case {

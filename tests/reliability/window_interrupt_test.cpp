@@ -15,6 +15,7 @@
 
 #include "tests/reliability/held_display.h"
 #include "tests/sdl/window_run.h"
+#include "tests/support/winning_keys.h"
 
 namespace {
 
@@ -23,20 +24,10 @@ using desktop::RgbImage;
 constexpr const char* kOldTable = "30 ANA\r\n20 LUIS\r\n10 PEPE\r\n\x1A";
 constexpr int kWinMs = 120'000;  // the won game's tones and tunes take about 30 s
 
-// Level 0, every pair turned as soon as its second card is up: the deal reseeds before each card
-// from a clock reading that stays the same while it deals, so each pair lies in rows 0-1, 2-3 or
-// 4-5 of one column, whatever the time of day. Won with 18 points, which take the third entry's
-// place; then the first two letters of the name.
+// A won game, whose 18 points take the third entry's place; then the first two letters of the
+// name.
 std::string KeysUpToTheName() {
-  std::string keys = "\"0\" enter ";
-  for (int column = 0; column < 6; ++column) {
-    if (column > 0) keys += "right ";
-    for (int step = 0; step < 6; ++step) {
-      if (step > 0) keys += column % 2 == 0 ? "down " : "up ";
-      keys += "enter ";
-    }
-  }
-  return keys + "\"EV\"";
+  return testing_support::WinningKeys() + "\"EV\"";
 }
 
 // The table of best scores below the board: the part of the screen that shows the name prompt.

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run_tools/file_faults.h"
 #include "platform/services/graphics.h"
 #include "tests/support/headless_test.h"
 
@@ -29,7 +28,6 @@ class ScoreFileTest : public testing_support::HeadlessTest {
     // The child of a death test must run in this test's folder, with this test's keys.
     GTEST_FLAG_SET(death_test_style, "fast");
     platform::SetGraphicsMode();
-    platform::ClearFileFaults();
     std::string pattern = (std::filesystem::temp_directory_path() / "score_test.XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
@@ -40,7 +38,6 @@ class ScoreFileTest : public testing_support::HeadlessTest {
   void TearDown() override {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(root_);
-    platform::ClearFileFaults();
     HeadlessTest::TearDown();
   }
 

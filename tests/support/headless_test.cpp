@@ -1,23 +1,17 @@
 // A fresh platform on the headless backend for each test.
 #include "tests/support/headless_test.h"
 
-#include "platform/devices/headless/headless_device.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/keyscript.h"
 #include "platform/state/screen.h"
 #include "platform/state/screen_internal.h"
 #include "platform/state/speaker_timeline.h"
+#include "tests/support/fresh_run.h"
 
 namespace testing_support {
-namespace {
-
-platform::HeadlessDevice device;
-
-}  // namespace
 
 void HeadlessTest::SetUp() {
-  device = platform::HeadlessDevice{};
-  platform::BeginRun(device);
+  FreshRun();
 }
 
 void HeadlessTest::TypeKeys(std::string_view script) {

@@ -1,5 +1,5 @@
-// A fresh platform on the headless backend for each in-process test: blank console, text mode,
-// empty key queue, the clock at 0 and the time of day at midnight.
+// A fresh run on the headless device for each in-process test (FreshRun): blank console, text
+// mode, empty key queue, no file fault pending, the clock at 0 and the time of day at midnight.
 #pragma once
 
 #include <gtest/gtest.h>
