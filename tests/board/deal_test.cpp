@@ -1,19 +1,20 @@
-// The board record by level, the deal with its reseeding and its invariants, and the points.
-// Headless the clock stands still between two reseeds without a Delay between them, so every
-// reseed of the deal restarts the same sequence.
+// The board record by level, the deal's rules, and the points. The deal is checked by what it
+// must show, not by dealing again: every picture twice, drawn from the game's random sequence
+// and so fixed by the time of day alone, and the layout that each level's reseeds leave while
+// the clock stands still (headless it stands still between two reseeds without a Delay between
+// them, so every reseed of the deal restarts the same sequence).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "board/panel.h"
 #include "platform/services/clock.h"
 #include "platform/state/time_of_day.h"
 #include "tests/board/board_test.h"
+#include "tests/support/fresh_run.h"
 
 namespace {
 
@@ -40,39 +41,33 @@ void PrintTo(const LevelCase& c, std::ostream* out) {
   *out << "level " << c.level;
 }
 
-using Grid = std::array<std::array<panel::PictureId, 6>, 6>;
+using Grid = std::array<std::array<panel::PictureId, panel::kRows>, panel::kColumns>;
 
-// What Random(18) gives after a Randomize at the clock's present reading.
-std::vector<std::uint16_t> SequenceFromHere() {
-  platform::Randomize();
-  std::vector<std::uint16_t> sequence(5000);
-  for (std::uint16_t& number : sequence) number = platform::Random(18);
-  return sequence;
-}
+constexpr platform::DayHundredths kSevenInTheMorning = 7 * 360'000 + 5 * 6'000 + 3 * 100 + 27;
 
-// The deal that sequence gives: column by column, each card the next number of the sequence
-// whose picture has not been dealt twice, the sequence starting again at each reseed.
-Grid DealFrom(const std::vector<std::uint16_t>& sequence, Reseed reseed) {
-  Grid grid{};
-  std::array<int, 18> dealt{};
-  std::size_t next = 0;
-  for (auto& column : grid) {
-    if (reseed == Reseed::BeforeEachColumn) next = 0;
-    for (panel::PictureId& card : column) {
-      if (reseed == Reseed::BeforeEachCard) next = 0;
-      while (dealt.at(sequence.at(next)) == 2) ++next;
-      card = sequence.at(next++);
-      ++dealt.at(card);
-    }
+class DealTest : public BoardTest {
+ protected:
+  // A new run at startTime, its board set up and dealt at level as the game does.
+  Grid DealAt(platform::DayHundredths startTime, Level level, int drawsBefore = 0) {
+    RestartAt(startTime);
+    panel::NewBoard(5, board, level);
+    for (int i = 0; i < drawsBefore; ++i) platform::Random(18);
+    panel::DealCards(level, board);
+    return board->grid;
   }
-  return grid;
-}
+  void RestartAt(platform::DayHundredths startTime) {
+    delete board;
+    board = nullptr;
+    testing_support::FreshRun(startTime);
+    platform::SetGraphicsMode();
+  }
+};
 
-class DealByLevel : public BoardTest, public ::testing::WithParamInterface<LevelCase> {};
+class DealByLevel : public DealTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(DealByLevel, SetsUpTheRecordForTheLevel) {
   const LevelCase& c = GetParam();
-  platform::SetStartTimeOfDay(12 * 360'000 + 34 * 6'000 + 56 * 100);
+  RestartAt(12 * 360'000 + 34 * 6'000 + 56 * 100);
   // Level 2 reseeds before each shift, both times at this reading.
   platform::Randomize();
   const std::uint16_t drawnColourShift = platform::Random(10);
@@ -93,34 +88,70 @@ TEST_P(DealByLevel, SetsUpTheRecordForTheLevel) {
   EXPECT_EQ(board->cellHeight, 25);
 }
 
-TEST_P(DealByLevel, DealsEveryPictureTwiceAsTheReseedsDecide) {
+TEST_P(DealByLevel, DealsEveryPictureTwiceWithNoPointsYet) {
   const LevelCase& c = GetParam();
-  platform::SetStartTimeOfDay(7 * 360'000 + 5 * 6'000 + 3 * 100 + 27);
+  RestartAt(kSevenInTheMorning);
   panel::NewBoard(5, board, c.level);
-
   board->points = 7;
-  // Nothing waits between here and the deal, so its reseeds find the clock where this one did.
-  const Grid expected = DealFrom(SequenceFromHere(), c.reseed);
   panel::DealCards(c.level, board);
 
   EXPECT_EQ(panel::BoardPoints(board), 0);
-  std::array<int, 18> cells{};
-  for (std::uint16_t column = 0; column < 6; ++column) {
-    for (std::uint16_t row = 0; row < 6; ++row) {
+  std::array<int, panel::kPictureCount> cells{};
+  for (std::uint16_t column = 0; column < panel::kColumns; ++column) {
+    for (std::uint16_t row = 0; row < panel::kRows; ++row) {
       const panel::PictureId picture = panel::PictureAt(column, row, board);
-      ASSERT_LT(picture, 18);
+      ASSERT_LT(picture, panel::kPictureCount);
+      EXPECT_EQ(picture, board->grid[column][row]) << "column " << column << ", row " << row;
       ++cells[picture];
-      EXPECT_EQ(picture, expected[column][row]) << "column " << column << ", row " << row;
     }
   }
-  for (int picture = 0; picture < 18; ++picture) {
+  for (int picture = 0; picture < panel::kPictureCount; ++picture) {
     EXPECT_EQ(cells[picture], 2) << "picture " << picture;
     EXPECT_EQ(board->dealtCount[picture], 2) << "picture " << picture;
   }
+}
+
+TEST_P(DealByLevel, DrawsFromTheSequenceThatTheTimeOfDaySeeds) {
+  const LevelCase& c = GetParam();
+  // The first card is the first number that a reseed at the deal's moment gives.
+  RestartAt(kSevenInTheMorning);
+  panel::NewBoard(5, board, c.level);
+  platform::Randomize();
+  const panel::PictureId first = platform::Random(18);
+  panel::DealCards(c.level, board);
+  EXPECT_EQ(panel::PictureAt(0, 0, board), first);
+
+  // The deal reseeds by itself: what was drawn before it changes nothing, and the same time of
+  // day deals the same cards again.
+  const Grid dealt = DealAt(kSevenInTheMorning, c.level);
+  EXPECT_EQ(DealAt(kSevenInTheMorning, c.level, 5), dealt);
+  EXPECT_EQ(DealAt(kSevenInTheMorning, c.level), dealt);
+  // A second later the seed differs, and so does the deal.
+  EXPECT_NE(DealAt(kSevenInTheMorning + 100, c.level), dealt);
+}
+
+TEST_P(DealByLevel, LaysOutTheCardsAsItsReseedsDecide) {
+  const LevelCase& c = GetParam();
+  const Grid grid = DealAt(kSevenInTheMorning, c.level);
+  std::array<int, panel::kPictureCount> dealt{};
+  int columnsThatRestart = 0;
+  for (std::uint16_t column = 0; column < panel::kColumns; ++column) {
+    // A reseed before the column starts the sequence again: its first card is the deal's first
+    // picture, unless that picture has been dealt twice already.
+    if (c.reseed != Reseed::Once && column > 0 && dealt.at(grid[0][0]) < 2) {
+      EXPECT_EQ(grid[column][0], grid[0][0]) << "column " << column;
+      ++columnsThatRestart;
+    }
+    for (std::uint16_t row = 0; row < panel::kRows; ++row) ++dealt.at(grid[column][row]);
+  }
+  if (c.reseed == Reseed::BeforeEachColumn) {
+    EXPECT_GT(columnsThatRestart, 0) << "this time of day shows no column that starts again";
+  }
+  // A reseed before each card gives each picture twice in a row: its twin lies below it.
   if (c.reseed == Reseed::BeforeEachCard) {
-    for (std::uint16_t column = 0; column < 6; ++column) {
-      for (std::uint16_t row = 0; row < 6; row += 2) {
-        EXPECT_EQ(panel::PictureAt(column, row, board), panel::PictureAt(column, row + 1, board))
+    for (std::uint16_t column = 0; column < panel::kColumns; ++column) {
+      for (std::uint16_t row = 0; row < panel::kRows; row += 2) {
+        EXPECT_EQ(grid[column][row], grid[column][row + 1])
             << "column " << column << ", rows " << row << " and " << row + 1;
       }
     }
@@ -150,5 +181,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, DealByLevel, ::testing::ValuesIn(kLevels),
                          [](const auto& testCase) {
                            return "Level" + std::to_string(testCase.param.level);
                          });
+
+// Level 1 and level 2 both deal the first column from the start of one sequence; after it, level
+// 1 starts the sequence again for each column, where level 2 goes on with it.
+TEST_F(DealTest, Level1StartsEachColumnAgainWhereLevel2GoesOn) {
+  const Grid level1 = DealAt(kSevenInTheMorning, 1);
+  const Grid level2 = DealAt(kSevenInTheMorning, 2);
+  EXPECT_EQ(level1[0], level2[0]);
+  EXPECT_NE(level1, level2);
+}
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/run/run.h"
-#include "platform/state/time_of_day.h"
+#include "tests/support/fresh_run.h"
 #include "tests/support/headless_test.h"
 
 namespace {
@@ -21,7 +21,8 @@ TEST_F(ClockTest, DelayAdvancesTheVirtualClockExactly) {
 }
 
 TEST_F(ClockTest, TheTimeOfDayAdvancesInTicksOfAbout55Ms) {
-  SetStartTimeOfDay(((13 * 60 + 5) * 60 + 7) * 100);  // 13:05:07.00, on a tick boundary or not
+  // 13:05:07.00, on a tick boundary or not.
+  testing_support::FreshRun(((13 * 60 + 5) * 60 + 7) * 100);
   const TimeOfDay start = CurrentTimeOfDay();
   EXPECT_EQ(start.hours, 13);
   EXPECT_EQ(start.minutes, 5);
@@ -40,7 +41,7 @@ TEST_F(ClockTest, TheTimeOfDayAdvancesInTicksOfAbout55Ms) {
 }
 
 TEST_F(ClockTest, TheTimeOfDayWrapsAtMidnight) {
-  SetStartTimeOfDay(((23 * 60 + 59) * 60 + 59) * 100 + 99);
+  testing_support::FreshRun(((23 * 60 + 59) * 60 + 59) * 100 + 99);
   Delay(1000);
   const TimeOfDay now = CurrentTimeOfDay();
   EXPECT_EQ(now.hours, 0);
@@ -49,7 +50,7 @@ TEST_F(ClockTest, TheTimeOfDayWrapsAtMidnight) {
 }
 
 TEST_F(ClockTest, OneSeedOneSequence) {
-  SetStartTimeOfDay(((9 * 60 + 30) * 60 + 15) * 100 + 50);
+  testing_support::FreshRun(((9 * 60 + 30) * 60 + 15) * 100 + 50);
   Randomize();
   std::vector<std::uint16_t> first;
   for (int i = 0; i < 50; ++i) first.push_back(Random(18));
