@@ -36,10 +36,6 @@ void SoundOff() {
   Change(0);
 }
 
-std::uint16_t SpeakerFrequency() {
-  return currentHz;
-}
-
 const std::vector<SpeakerChange>& SpeakerTimeline() {
   return timeline;
 }

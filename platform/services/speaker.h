@@ -9,7 +9,4 @@ namespace platform {
 void SoundOn(std::uint16_t hz);
 void SoundOff();
 
-// The frequency sounding now, 0 for silence.
-std::uint16_t SpeakerFrequency();
-
 }  // namespace platform

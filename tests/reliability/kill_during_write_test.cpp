@@ -125,8 +125,6 @@ class WatchedGame {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  const fs::path& Folder() const { return folder_; }
-
  private:
   fs::path folder_;
   int watch_ = -1;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/speaker.h"
 #include "tests/support/headless_test.h"
 
 namespace {
@@ -53,9 +52,9 @@ TEST_F(SonidoTest, TunesPlayTheirStepsWithoutGapsAndEndWith800MsOfSilence) {
   for (const Case& c : cases) {
     SetUp();
     sonido::PlayTune(c.tune);
+    // Every change is in the log, so its closing silence is the speaker left off.
     EXPECT_EQ(SoundLog(), c.log) << "tune " << c.tune;
     EXPECT_EQ(NowMs(), c.lengthMs) << "tune " << c.tune;
-    EXPECT_EQ(platform::SpeakerFrequency(), 0) << "tune " << c.tune;
   }
 }
 

@@ -25,7 +25,6 @@ class FrameScaler {
  public:
   // For a frame of this size.
   void Resize(Size frame);
-  Size FrameSize() const { return frame_; }
   // The part of the frame whose pixels depend on the raster's pixels in box.
   Rect Affected(const RasterBox& box) const;
   // Writes that part of the frame into out (0x00RRGGBB pixels, pitch in bytes).
