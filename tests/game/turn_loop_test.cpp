@@ -112,9 +112,8 @@ TEST(WholeGame, TheBoardAsTheFirstKeyIsAwaited) {
 }
 
 TEST(WholeGame, WonAtLevel0ShowsBothTablesAndKeepsTheBonusScore) {
-  const std::string keys =
-      WinningKeys() + "shot:first.png \"ANA\" enter \"x\" " + "shot:second.png \"EVA\" enter \"x\"";
-  const GameRun run = RunGame(keys);
+  const GameRun run = RunGame(
+      WinningKeys() + "shot:first.png \"ANA\" enter \"x\" shot:second.png \"EVA\" enter \"x\"");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   ASSERT_TRUE(run.screenshot);
   EXPECT_EQ(PairTunes(run), 18);
