@@ -3,7 +3,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolimoza)
 set(CPACK_PACKAGE_VENDOR "tolimoza developers")
-set(CPACK_PACKAGE_CONTACT "tolimoza developers <dev@tolimoza.local>")
+set(CPACK_PACKAGE_CONTACT ${TOLIMOZA_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TOLIMOZA_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory card game for one player, in Spanish")
 # Lines of the long description stay under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION "36 cards lie face down on a 6 x 6 board: turn them two at a time\n\

@@ -12,11 +12,10 @@ rm -rf "$root" "$deb" "$work/keys" "$work/homes" "$work/play"
 if [ -n "${TOLIMOZA_PACKAGE:-}" ]; then
   cp "$TOLIMOZA_PACKAGE" "$deb"
 else
-  # The screenshots' address only has to have the form that AppStream asks for.
   rm -rf "$work/packages"
   if ! {
     cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DTOLIMOZA_BUILD_TESTS=OFF \
-      -DCMAKE_INSTALL_PREFIX=/usr -DTOLIMOZA_SCREENSHOT_URL=https://example.org/tolimoza/docs &&
+      -DCMAKE_INSTALL_PREFIX=/usr &&
       cmake --build "$work/build" -j"$(nproc)" &&
       (cd "$work/build" && cpack -B "$work/packages")
   } >"$work/build.log" 2>&1; then

@@ -8,7 +8,8 @@ set -euo pipefail
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for file in usr/bin/tolimoza usr/share/applications/tolimoza.desktop \
+for file in usr/games/tolimoza usr/share/applications/tolimoza.desktop \
+  usr/share/doc/tolimoza/copyright usr/share/doc/tolimoza/changelog.gz \
   usr/share/man/man6/tolimoza.6.gz usr/share/icons/hicolor/48x48/apps/tolimoza.png \
   usr/share/icons/hicolor/128x128/apps/tolimoza.png \
   usr/share/icons/hicolor/256x256/apps/tolimoza.png \

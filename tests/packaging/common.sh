@@ -4,7 +4,7 @@ set -euo pipefail
 work=$1
 deb=$work/tolimoza.deb
 root=$work/root  # the package installed with dpkg --root, as on a clean machine
-game=$root/usr/bin/tolimoza
+game=$root/usr/games/tolimoza
 
 fail() {
   echo "FAIL: $*" >&2
