@@ -13,7 +13,7 @@ class Xvfb:
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
              "-nolisten", "tcp"],
             pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -72,6 +72,8 @@ class Game:
 
     def __init__(self, binary, arguments, folder, environment, timed=False):
         env = dict(os.environ)
+        # No settings file: the player's own never reaches a measurement.
+        env["XDG_CONFIG_HOME"] = folder
         env.update(environment)
         self.usage = os.path.join(folder, "usage.txt") if timed else None
         if timed:

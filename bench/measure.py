@@ -30,8 +30,8 @@ def won_games(binary, count, work):
             os.makedirs(folder)
             environment = {"DISPLAY": server.display, "SDL_AUDIODRIVER": "disk",
                            "SDL_DISKAUDIOFILE": os.path.join(folder, "speaker.raw")}
-            game = Game(binary, [f"--keys={WON_GAME}", "--trace=trace.jsonl"], folder,
-                        environment, timed=True)
+            game = Game(binary, [f"--keys={WON_GAME}", "--scale=2", "--trace=trace.jsonl"],
+                        folder, environment, timed=True)
             runs.append((folder, game))
             time.sleep(2.5)
         for folder, game in runs:
@@ -59,7 +59,7 @@ def keys_and_idle(binary, work):
     folder = os.path.join(work, "keys")
     os.makedirs(folder)
     with Xvfb() as server:
-        game = Game(binary, ["--trace=trace.jsonl"], folder,
+        game = Game(binary, ["--scale=2", "--trace=trace.jsonl"], folder,
                     {"DISPLAY": server.display, "SDL_AUDIODRIVER": "dummy"})
         window = server.find_window()
         time.sleep(max(0, game.started_us / 1e6 + 3.5 - time.monotonic()))  # the title: 2.35 s
@@ -84,7 +84,7 @@ def start_ups(binary, work, count):
         for n in range(count):
             folder = os.path.join(work, f"start{n}")
             os.makedirs(folder)
-            game = Game(binary, ["--trace=trace.jsonl"], folder,
+            game = Game(binary, ["--scale=2", "--trace=trace.jsonl"], folder,
                         {"DISPLAY": server.display, "SDL_AUDIODRIVER": "dummy"})
             time.sleep(0.6)
             game.stop()

@@ -66,7 +66,7 @@ Figures are medians over repeated runs or many occurrences in a run; a ratio is 
 run, since a single absolute time means little on a shared machine. Spread is the range, or the
 99th percentile where the goal is one. A goal is judged on the median, on the 99th percentile
 where it names one, and on every value for the timing ratios and the tones. Every window run is
-a real SDL window on a private X server (Xvfb) at the default scale, with the times taken from
+a real SDL window on a private X server (Xvfb) at `--scale=2`, with the times taken from
 the game's own trace (`--trace=FILE`).
 
 {table(results['rows'])}

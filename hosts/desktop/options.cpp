@@ -25,7 +25,7 @@ const char* const kUsage =
     "  --record=FILE               write what is typed as a key script that replays the game\n"
     "  --trace=FILE                write timing events for the benchmarks, as JSON lines\n"
     "  --fullscreen                start in fullscreen (Alt+Enter or F11 toggles it)\n"
-    "  --scale=N                   a window N x 640 pixels wide\n"
+    "  --scale=N                   a window N x 640 pixels wide, if it fits the desktop\n"
     "  --square-pixels             show the 640 x 350 raster 1 : 1, not in a 4 : 3 frame\n"
     "  --mute                      no sound\n"
     "  --help  --version\n";

@@ -141,7 +141,7 @@ bool Installed(const std::string& program) {
   return false;
 }
 
-bool Xvfb::Start(std::string& error) {
+bool Xvfb::Start(std::string& error, const std::string& screen) {
   int ready[2];
   if (pipe(ready) != 0) {
     error = "no pipe";
@@ -156,8 +156,8 @@ bool Xvfb::Start(std::string& error) {
     dup2(quiet, STDERR_FILENO);
     // The server picks a free display and writes its number to the pipe once it accepts clients;
     // -noreset keeps it up between one game's window and the next.
-    Exec({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-          "-nolisten", "tcp", "-noreset"},
+    Exec({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten",
+          "tcp", "-noreset"},
          {});
   }
   close(ready[1]);

@@ -44,8 +44,9 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
   ~Xvfb() { Stop(); }
-  // Starts a server on a free display number; false with the reason in error.
-  bool Start(std::string& error);
+  // Starts a server on a free display number with one screen of this size (WIDTHxHEIGHTxDEPTH);
+  // false with the reason in error.
+  bool Start(std::string& error, const std::string& screen = "1280x1024x24");
   void Stop();
   // "DISPLAY=:N", for a child's environment.
   std::string DisplayVariable() const { return "DISPLAY=:" + std::to_string(display_); }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using platform::sdl::Aspect;
+using platform::sdl::FirstWindow;
 using platform::sdl::FirstWindowSize;
 using platform::sdl::FrameIn;
 using platform::sdl::Rect;
@@ -47,13 +51,37 @@ TEST(FrameLayout, SharpScalingStartsFromTheWholeMultipleAtLeastAsLargeAsTheFrame
   }
 }
 
-TEST(FrameLayout, TheFirstWindowFitsTheDesktopOrHasTheScaleAskedFor) {
-  EXPECT_EQ(FirstWindowSize(Aspect::Monitor, 0, {1920, 1050}), (Size{1280, 960}));
-  EXPECT_EQ(FirstWindowSize(Aspect::SquarePixels, 0, {1920, 1050}), (Size{1920, 1050}));
-  EXPECT_EQ(FirstWindowSize(Aspect::Monitor, 0, {800, 600}), (Size{640, 480}));
-  EXPECT_EQ(FirstWindowSize(Aspect::Monitor, 0, {600, 400}), (Size{640, 480}));  // never below 1
-  EXPECT_EQ(FirstWindowSize(Aspect::Monitor, 3, {800, 600}), (Size{1920, 1440}));
-  EXPECT_EQ(FirstWindowSize(Aspect::SquarePixels, 1, {1920, 1050}), (Size{640, 350}));
+TEST(FrameLayout, TheFirstWindowIsTheLargestThatFitsOrTheScaleAskedForCutToIt) {
+  const struct {
+    Aspect aspect;
+    int scale;
+    std::optional<Size> usable;
+    FirstWindow first;
+  } cases[] = {
+      // The largest 4 : 3 frame in the usable area less the title bar and borders.
+      {Aspect::Monitor, 0, Size{1366, 768}, {{936, 702}}},
+      {Aspect::Monitor, 0, Size{1920, 1050}, {{1312, 984}}},
+      {Aspect::Monitor, 0, Size{800, 600}, {{712, 534}}},
+      {Aspect::Monitor, 0, Size{600, 400}, {{448, 336}}},  // smaller than the raster, if need be
+      {Aspect::SquarePixels, 0, Size{1920, 1050}, {{1792, 980}}},
+      // A scale that fits is kept; one that does not is cut down to the largest that does.
+      {Aspect::Monitor, 2, Size{1920, 1080}, {{1280, 960}}},
+      {Aspect::Monitor, 3, Size{1920, 1080}, {{1352, 1014}, true}},
+      {Aspect::Monitor, 9, Size{1920, 1080}, {{1352, 1014}, true}},
+      {Aspect::Monitor, 1, Size{600, 400}, {{448, 336}, true}},
+      {Aspect::SquarePixels, 1, Size{1920, 1050}, {{640, 350}}},
+      // With the desktop unknown, what was asked for.
+      {Aspect::Monitor, 0, std::nullopt, {{640, 480}}},
+      {Aspect::Monitor, 3, std::nullopt, {{1920, 1440}}},
+  };
+  for (const auto& c : cases) {
+    const FirstWindow first = FirstWindowSize(c.aspect, c.scale, c.usable);
+    EXPECT_EQ(first, c.first) << "scale " << c.scale << " in "
+                              << (c.usable ? std::to_string(c.usable->width) + " x " +
+                                                 std::to_string(c.usable->height)
+                                           : "an unknown desktop")
+                              << ": " << first.size.width << " x " << first.size.height;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/devices/window/frame_layout.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/services/graphics.h"
 
@@ -37,12 +38,20 @@ Size SharpStep(Size frame) {
   return {kScreenWidth * across, kScreenHeight * down};
 }
 
-Size FirstWindowSize(Aspect aspect, int scale, Size desktop) {
+FirstWindow FirstWindowSize(Aspect aspect, int scale, std::optional<Size> usable) {
   const Size unit = FrameAtScale1(aspect);
-  if (scale < 1) {
-    scale = std::max(1, std::min(desktop.width / unit.width, desktop.height / unit.height));
-  }
-  return {unit.width * scale, unit.height * scale};
+  const Size asked{unit.width * std::max(scale, 1), unit.height * std::max(scale, 1)};
+  if (!usable) return {asked};
+  // The frame's smallest step that keeps its aspect exact: 4 x 3, or 64 x 35 for square pixels.
+  const int divisor = std::gcd(unit.width, unit.height);
+  const Size step{unit.width / divisor, unit.height / divisor};
+  const Size room{usable->width - kWindowDecorations.width,
+                  usable->height - kWindowDecorations.height};
+  const int steps = std::max(1, std::min(room.width / step.width, room.height / step.height));
+  const Size largest{step.width * steps, step.height * steps};
+  if (scale < 1) return {largest};
+  if (asked.width <= largest.width) return {asked};
+  return {largest, true};
 }
 
 }  // namespace platform::sdl

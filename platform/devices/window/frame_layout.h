@@ -2,6 +2,8 @@
 // it (or square pixels), letterboxed, and the integer multiple it is first scaled to, sharp.
 #pragma once
 
+#include <optional>
+
 namespace platform::sdl {
 
 struct Size {
@@ -31,8 +33,18 @@ Rect FrameIn(Size output, Aspect aspect);
 // scaling to frame: the smallest one at least as large as the frame, so that the smooth step
 // only ever blends two neighbouring copies of a pixel and every row keeps its thickness.
 Size SharpStep(Size frame);
-// The first window size: --scale=N makes the frame N x 640 wide, else the largest whole scale
-// that fits in the desktop's usable area (at least 1).
-Size FirstWindowSize(Aspect aspect, int scale, Size desktop);
+struct FirstWindow {
+  Size size;
+  bool cut = false;  // the scale asked for did not fit, and was cut down to what does
+  bool operator==(const FirstWindow&) const = default;
+};
+// Room left in the desktop's usable area for the window's title bar and borders, which that area
+// does not take off.
+inline constexpr Size kWindowDecorations{32, 64};
+// The first window's size: the largest frame that fits the desktop's usable area less the
+// decorations (sharp scaling makes any size look right, not only whole multiples); a scale N
+// (--scale=N) makes the frame N x 640 wide, cut down to that largest size when it does not fit.
+// With the usable area unknown, the scale asked for, or 1.
+FirstWindow FirstWindowSize(Aspect aspect, int scale, std::optional<Size> usable);
 
 }  // namespace platform::sdl

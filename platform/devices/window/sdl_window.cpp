@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -20,10 +21,12 @@ constexpr int kUsPerSecond = 1'000'000;
 constexpr int kCursorTopRow = 11;
 constexpr int kCursorRows = 2;
 
-Size DesktopSize() {
+std::optional<Size> UsableArea() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {kScreenWidth, kScreenHeight};
-  return {usable.w, usable.h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    return std::nullopt;
+  }
+  return Size{usable.w, usable.h};
 }
 
 // A surface of this size for the scaler's 0x00RRGGBB pixels (the common window format, so that
@@ -63,7 +66,17 @@ RasterBox Difference(const Raster& a, const Raster& b) {
 
 bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   aspect_ = options.aspect;
-  const Size size = FirstWindowSize(options.aspect, options.scale, DesktopSize());
+  const std::optional<Size> usable = UsableArea();
+  const FirstWindow first = FirstWindowSize(options.aspect, options.scale, usable);
+  const Size size = first.size;
+  if (first.cut) {
+    const Size unit = FrameAtScale1(options.aspect);
+    std::fprintf(stderr,
+                 "tolimoza: a window at scale %d (%d x %d) does not fit the desktop's %d x %d; "
+                 "it opens at %d x %d\n",
+                 options.scale, unit.width * options.scale, unit.height * options.scale,
+                 usable->width, usable->height, size.width, size.height);
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // On X11 the window's own shared-memory image takes just the changed rectangles to the
