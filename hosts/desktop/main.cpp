@@ -63,9 +63,10 @@ void RegisterOutputs(const Options& options, bool virtualClock) {
 }
 
 std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& error) {
+  const tolimoza_main::Presentation& look = options.presentation;
   terminal::TerminalDeviceOptions terminalOptions;
-  terminalOptions.graphics = terminal::ParseGraphicsMode(options.terminalGraphics);
-  terminalOptions.mute = options.mute;
+  terminalOptions.graphics = terminal::ParseGraphicsMode(look.terminalGraphics.value_or(""));
+  terminalOptions.mute = look.mute.value_or(false);
   return terminal::OpenTerminal(terminalOptions, error);
 }
 
@@ -74,8 +75,10 @@ std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& 
 std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& error) {
   if (options.terminal) return OpenTerminalDevice(options, error);
 #ifdef TOLIMOZA_WINDOW
-  const sdl::WindowDeviceOptions windowOptions{options.fullscreen, options.scale,
-                                               options.squarePixels, options.mute};
+  const tolimoza_main::Presentation& look = options.presentation;
+  const sdl::WindowDeviceOptions windowOptions{
+      look.fullscreen.value_or(false), look.scale.value_or(0), look.squarePixels.value_or(false),
+      look.mute.value_or(false)};
   std::unique_ptr<Device> window = sdl::OpenWindow(windowOptions, error);
   if (window || options.window) return window;
   if (!terminal::TerminalAvailable()) {
@@ -95,7 +98,7 @@ std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& erro
 
 int main(int argc, char** argv) {
   std::string error;
-  const std::optional<Options> options =
+  std::optional<Options> options =
       tolimoza_main::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) Usage(error);
   if (options->help) {
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
   if (options->headless) {
     HeadlessDevice::HearInterrupts();
   } else {
+    // The player's settings, for what the command line leaves unset; a headless run has no
+    // window or sound for them, and stays the same wherever it runs.
+    tolimoza_main::FillIn(options->presentation,
+                          tolimoza_main::LoadSettings(tolimoza_main::SettingsPath()));
     live = OpenLiveDevice(*options, error);
     if (!live) {
       std::fprintf(stderr,

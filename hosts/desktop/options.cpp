@@ -32,27 +32,32 @@ const char* const kUsage =
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
   Options options;
+  Presentation& presentation = options.presentation;
+  std::string terminalGraphics;
   const struct {
     std::string_view name;
     std::string* value;
   } valued[] = {
       {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
       {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
-      {"--record", &options.recordFile},      {"--terminal-graphics", &options.terminalGraphics},
+      {"--record", &options.recordFile},      {"--terminal-graphics", &terminalGraphics},
       {"--trace", &options.traceFile},
   };
   const struct {
     std::string_view name;
     bool* flag;
   } flags[] = {
-      {"--headless", &options.headless},
-      {"--window", &options.window},
-      {"--terminal", &options.terminal},
-      {"--fullscreen", &options.fullscreen},
-      {"--square-pixels", &options.squarePixels},
-      {"--mute", &options.mute},
-      {"--help", &options.help},
+      {"--headless", &options.headless}, {"--window", &options.window},
+      {"--terminal", &options.terminal}, {"--help", &options.help},
       {"--version", &options.version},
+  };
+  const struct {
+    std::string_view name;
+    std::optional<bool>* flag;
+  } switches[] = {
+      {"--fullscreen", &presentation.fullscreen},
+      {"--square-pixels", &presentation.squarePixels},
+      {"--mute", &presentation.mute},
   };
   for (const std::string& argument : arguments) {
     const std::size_t equals = argument.find('=');
@@ -69,15 +74,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       *option.value = value;
       known = true;
     }
-    for (const auto& option : flags) {
-      if (name != option.name) continue;
-      if (hasValue) {
-        error = "option " + std::string(name) + " takes no value";
-        return std::nullopt;
-      }
-      *option.flag = true;
+    const auto flag = [&](std::string_view flagName) {
+      if (name != flagName) return false;
+      if (hasValue) error = "option " + std::string(name) + " takes no value";
       known = true;
+      return !hasValue;
+    };
+    for (const auto& option : flags) {
+      if (flag(option.name)) *option.flag = true;
     }
+    for (const auto& option : switches) {
+      if (flag(option.name)) *option.flag = true;
+    }
+    if (!error.empty()) return std::nullopt;
     if (name == "--time-of-day") {
       if (!platform::ParseTimeOfDay(value)) {
         error = "--time-of-day needs HH:MM:SS.hh, not '" + value + "'";
@@ -87,11 +96,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       known = true;
     }
     if (name == "--scale") {
-      if (value.size() != 1 || value[0] < '1' || value[0] > '9') {
+      presentation.scale = ParseScale(value);
+      if (!presentation.scale) {
         error = "--scale needs a whole number 1..9, not '" + value + "'";
         return std::nullopt;
       }
-      options.scale = value[0] - '0';
       known = true;
     }
     if (!known) {
@@ -103,11 +112,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
     error = "choose one of --headless, --window and --terminal";
     return std::nullopt;
   }
-  if (!options.terminalGraphics.empty() &&
-      !platform::terminal::ParseGraphicsMode(options.terminalGraphics)) {
-    error =
-        "--terminal-graphics needs symbols, sixel or kitty, not '" + options.terminalGraphics + "'";
-    return std::nullopt;
+  if (!terminalGraphics.empty()) {
+    if (!platform::terminal::ParseGraphicsMode(terminalGraphics)) {
+      error = "--terminal-graphics needs symbols, sixel or kitty, not '" + terminalGraphics + "'";
+      return std::nullopt;
+    }
+    presentation.terminalGraphics = terminalGraphics;
   }
   if (options.headless && options.keysFile.empty() && !options.help && !options.version) {
     error = "--headless needs --keys=FILE: there is no keyboard without a window";

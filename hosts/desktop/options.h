@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/settings.h"
+
 namespace tolimoza_main {
 
 struct Options {
@@ -19,12 +21,9 @@ struct Options {
   // Where to play: a window, else the terminal, unless one is chosen.
   bool window = false;
   bool terminal = false;
-  std::string terminalGraphics;  // symbols, sixel or kitty; empty: what the terminal says
-  // The window and its sound.
-  bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the desktop
-  bool squarePixels = false;
-  bool mute = false;
+  // How the window or the terminal looks and sounds; what is unset here the settings file may
+  // set.
+  Presentation presentation;
   bool help = false;
   bool version = false;
 };

@@ -21,16 +21,6 @@ struct Geometry {
 
 class WindowFit : public window_run::WindowRunTest {
  protected:
-  // The test's X server again, with one screen of this size.
-  void UseScreen(int width, int height) {
-    xvfb_.Stop();
-    std::string error;
-    ASSERT_TRUE(xvfb_.Start(error, std::to_string(width) + "x" + std::to_string(height) + "x24"))
-        << error;
-    screenWidth_ = width;
-    screenHeight_ = height;
-  }
-
   Geometry Measure(const std::string& window) {
     std::map<std::string, int> values;
     for (const std::string& line : X({"xdotool", "getwindowgeometry", "--shell", window})) {
@@ -44,9 +34,6 @@ class WindowFit : public window_run::WindowRunTest {
   bool Fits(const Geometry& g) const {
     return g.x >= 0 && g.y >= 0 && g.x + g.width <= screenWidth_ && g.y + g.height <= screenHeight_;
   }
-
-  int screenWidth_ = 0;
-  int screenHeight_ = 0;
 };
 
 TEST_F(WindowFit, TheFirstWindowIsTheLargestThatFitsAndATooLargeScaleIsCutWithOneNotice) {

@@ -34,6 +34,15 @@ void WindowRunTest::SetUp() {
   root_ = pattern;
 }
 
+void WindowRunTest::UseScreen(int width, int height) {
+  xvfb_.Stop();
+  std::string error;
+  ASSERT_TRUE(xvfb_.Start(error, std::to_string(width) + "x" + std::to_string(height) + "x24"))
+      << error;
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
 void WindowRunTest::TearDown() {
   xvfb_.Stop();
   if (root_.empty()) return;

@@ -18,6 +18,9 @@ class WindowRunTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The test's X server again, with one screen of this size.
+  void UseScreen(int width, int height);
+
   // A fresh folder for one run of the game, with the table of best scores the game needs.
   std::string GameFolder(const std::string& name, const std::string& scores = "");
   static void WriteFile(const std::string& path, const std::string& text);
@@ -44,6 +47,8 @@ class WindowRunTest : public ::testing::Test {
   std::vector<std::string> X(std::vector<std::string> command) const;
 
   desktop::Xvfb xvfb_;
+  int screenWidth_ = 1280;
+  int screenHeight_ = 1024;
   std::string root_;
   std::string binary_;
 };

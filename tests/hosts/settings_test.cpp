@@ -1,0 +1,148 @@
+// The settings file: what each key takes, the one warning for each bad line (the rest still
+// applies), where the file lies, and the command line winning over it.
+#include "hosts/desktop/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tolimoza_main::FillIn;
+using tolimoza_main::LoadSettings;
+using tolimoza_main::ParseSettings;
+using tolimoza_main::Presentation;
+using tolimoza_main::SettingsPath;
+
+TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
+  std::vector<std::string> warnings;
+  const Presentation settings = ParseSettings(
+      "# my settings\n"
+      "\n"
+      "fullscreen = true\r\n"
+      "  scale=3  # a big window\n"
+      "square-pixels = yes\n"
+      "mute = off\n"
+      "terminal-graphics = sixel",
+      warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(settings.fullscreen, true);
+  EXPECT_EQ(settings.scale, 3);
+  EXPECT_EQ(settings.squarePixels, true);
+  EXPECT_EQ(settings.mute, false);
+  EXPECT_EQ(settings.terminalGraphics, "sixel");
+
+  const Presentation none = ParseSettings("", warnings);
+  EXPECT_FALSE(none.fullscreen || none.scale || none.squarePixels || none.mute ||
+               none.terminalGraphics);
+}
+
+TEST(Settings, ABadLineIsOneWarningAndTheOthersStillApply) {
+  const struct {
+    std::string line;
+    std::string warning;
+  } cases[] = {
+      {"scael = 2", "line 2: unknown setting 'scael'"},
+      {"scale = 10", "line 2: scale needs a whole number 1..9, not '10'"},
+      {"scale =", "line 2: scale needs a whole number 1..9, not ''"},
+      {"mute = maybe", "line 2: mute needs true or false, not 'maybe'"},
+      {"terminal-graphics = ascii",
+       "line 2: terminal-graphics needs symbols, sixel or kitty, not 'ascii'"},
+      {"fullscreen", "line 2: 'fullscreen' is not key = value"},
+      {"Mute = true", "line 2: unknown setting 'Mute'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    const Presentation settings =
+        ParseSettings("mute = true\n" + c.line + "\nscale = 2\n", warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.line;
+    EXPECT_EQ(warnings[0], c.warning);
+    EXPECT_EQ(settings.mute, true) << c.line;
+    EXPECT_EQ(settings.scale, 2) << c.line;
+  }
+}
+
+TEST(Settings, TheCommandLineWins) {
+  Presentation given;
+  given.scale = 2;
+  given.mute = false;
+  Presentation file;
+  file.scale = 1;
+  file.mute = true;
+  file.fullscreen = true;
+  FillIn(given, file);
+  EXPECT_EQ(given.scale, 2);
+  EXPECT_EQ(given.mute, false);
+  EXPECT_EQ(given.fullscreen, true) << "what the command line leaves unset comes from the file";
+  EXPECT_FALSE(given.squarePixels) << "what neither sets stays the default";
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "tolimoza-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name,
+                          value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+  // What loading the file says on stderr.
+  static std::string Warnings(const std::string& path, Presentation& settings) {
+    ::testing::internal::CaptureStderr();
+    settings = LoadSettings(path);
+    return ::testing::internal::GetCapturedStderr();
+  }
+
+  std::string folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SettingsFile, LiesInTheConfigFolderThatTheEnvironmentNames) {
+  setenv("HOME", "/home/ana", 1);
+  setenv("XDG_CONFIG_HOME", "/etc/ana", 1);
+  EXPECT_EQ(SettingsPath(), "/etc/ana/tolimoza/settings.conf");
+  // Only an absolute XDG_CONFIG_HOME counts, as the XDG rules say.
+  setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(SettingsPath(), "/home/ana/.config/tolimoza/settings.conf");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsPath(), "/home/ana/.config/tolimoza/settings.conf");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsPath(), "");
+}
+
+TEST_F(SettingsFile, MissingIsSilentUnreadableOrBadIsNamedOnceAndNeverFails) {
+  Presentation settings;
+  EXPECT_EQ(Warnings(folder_ + "/none.conf", settings), "");
+  EXPECT_EQ(Warnings("", settings), "");
+
+  // A folder where the file should be.
+  EXPECT_EQ(Warnings(folder_, settings),
+            "tolimoza: cannot read the settings file " + folder_ + " (ignored)\n");
+
+  const std::string path = folder_ + "/settings.conf";
+  std::ofstream(path) << "scale = 1\nmtue = true\n";
+  EXPECT_EQ(Warnings(path, settings),
+            "tolimoza: settings file " + path + ", line 2: unknown setting 'mtue' (ignored)\n");
+  EXPECT_EQ(settings.scale, 1);
+  EXPECT_FALSE(settings.mute);
+}
+
+}  // namespace
