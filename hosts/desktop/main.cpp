@@ -67,8 +67,39 @@ std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& 
   terminal::TerminalDeviceOptions terminalOptions;
   terminalOptions.graphics = terminal::ParseGraphicsMode(look.terminalGraphics.value_or(""));
   terminalOptions.mute = look.mute.value_or(false);
+  terminalOptions.volume = look.volume.value_or(audio::kDefaultVolume);
   return terminal::OpenTerminal(terminalOptions, error);
 }
+
+#ifdef TOLIMOZA_WINDOW
+// The window's choices as the run started with them, or as last written to the settings file.
+struct WindowChoices {
+  bool fullscreen = false;
+  audio::SoundLevel sound;
+};
+WindowChoices remembered;
+
+// What the player changes with the window's own keys is kept in the settings file for the next
+// run: only what changed is written, and a file that cannot be written is said once.
+void RememberInSettings(bool fullscreen, const audio::SoundLevel& sound) {
+  static bool warned = false;
+  std::vector<std::pair<std::string, std::string>> changed;
+  const auto onOff = [](bool on) { return std::string(on ? "true" : "false"); };
+  if (remembered.fullscreen != fullscreen) changed.emplace_back("fullscreen", onOff(fullscreen));
+  if (remembered.sound.muted != sound.muted) changed.emplace_back("mute", onOff(sound.muted));
+  if (remembered.sound.volume != sound.volume) {
+    changed.emplace_back("volume", std::to_string(sound.volume));
+  }
+  remembered = {fullscreen, sound};
+  if (changed.empty()) return;
+  const std::string path = tolimoza_main::SettingsPath();
+  std::string error;
+  if (path.empty() || warned || tolimoza_main::SaveSettings(path, changed, error)) return;
+  warned = true;
+  std::fprintf(stderr, "tolimoza: cannot write the settings file %s (%s)\n", path.c_str(),
+               error.c_str());
+}
+#endif
 
 // A window when there is a display, else the terminal when standard input and output are one;
 // --window and --terminal choose for themselves.
@@ -76,9 +107,13 @@ std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& erro
   if (options.terminal) return OpenTerminalDevice(options, error);
 #ifdef TOLIMOZA_WINDOW
   const tolimoza_main::Presentation& look = options.presentation;
-  const sdl::WindowDeviceOptions windowOptions{
-      look.fullscreen.value_or(false), look.scale.value_or(0), look.squarePixels.value_or(false),
-      look.mute.value_or(false)};
+  const sdl::WindowDeviceOptions windowOptions{look.fullscreen.value_or(false),
+                                               look.scale.value_or(0),
+                                               look.squarePixels.value_or(false),
+                                               look.mute.value_or(false),
+                                               look.volume.value_or(audio::kDefaultVolume),
+                                               RememberInSettings};
+  remembered = {windowOptions.fullscreen, {windowOptions.volume, windowOptions.mute}};
   std::unique_ptr<Device> window = sdl::OpenWindow(windowOptions, error);
   if (window || options.window) return window;
   if (!terminal::TerminalAvailable()) {

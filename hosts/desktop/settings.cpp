@@ -1,8 +1,13 @@
-// Reading the settings file: "key = value" lines, "#" comments, blank lines.
+// Reading and writing the settings file: "key = value" lines, "#" comments, blank lines.
 #include "hosts/desktop/settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +28,35 @@ std::optional<bool> ParseSwitch(std::string_view text) {
   if (text == "true" || text == "yes" || text == "on") return true;
   if (text == "false" || text == "no" || text == "off") return false;
   return std::nullopt;
+}
+
+// The file's lines, each without its line end; the last one without an end too.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+// The key a line sets, empty for a comment, a blank line or a line without "=".
+std::string_view KeyOf(std::string_view line) {
+  line = Trim(line.substr(0, line.find('#')));
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {};
+  return Trim(line.substr(0, equals));
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = write(fd, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
 }
 
 enum class Outcome { Set, BadValue, UnknownKey };
@@ -53,6 +87,13 @@ Outcome Set(Presentation& settings, std::string_view key, std::string_view value
     settings.scale = scale;
     return Outcome::Set;
   }
+  if (key == "volume") {
+    need = "a whole number 0..100";
+    const std::optional<int> volume = ParseVolume(value);
+    if (!volume) return Outcome::BadValue;
+    settings.volume = volume;
+    return Outcome::Set;
+  }
   if (key == "terminal-graphics") {
     need = "symbols, sixel or kitty";
     if (!platform::terminal::ParseGraphicsMode(value)) return Outcome::BadValue;
@@ -69,12 +110,24 @@ void FillIn(Presentation& to, const Presentation& from) {
   if (!to.scale) to.scale = from.scale;
   if (!to.squarePixels) to.squarePixels = from.squarePixels;
   if (!to.mute) to.mute = from.mute;
+  if (!to.volume) to.volume = from.volume;
   if (!to.terminalGraphics) to.terminalGraphics = from.terminalGraphics;
 }
 
 std::optional<int> ParseScale(std::string_view text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
   return text[0] - '0';
+}
+
+std::optional<int> ParseVolume(std::string_view text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int volume = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    volume = volume * 10 + (digit - '0');
+  }
+  if (volume > 100) return std::nullopt;
+  return volume;
 }
 
 std::string SettingsPath() {
@@ -93,10 +146,7 @@ std::string SettingsPath() {
 Presentation ParseSettings(std::string_view text, std::vector<std::string>& warnings) {
   Presentation settings;
   int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
+  for (std::string_view line : Lines(text)) {
     ++number;
     line = Trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
@@ -142,6 +192,49 @@ Presentation LoadSettings(const std::string& path) {
                  warning.c_str());
   }
   return settings;
+}
+
+std::string WithSetting(std::string_view text, std::string_view key, std::string_view value) {
+  std::vector<std::string_view> lines = Lines(text);
+  const std::string line = std::string(key) + " = " + std::string(value);
+  std::size_t at = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (KeyOf(lines[i]) == key) at = i;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += i == at ? std::string_view(line) : lines[i];
+    out += '\n';
+  }
+  if (at == lines.size()) out += line + '\n';
+  return out;
+}
+
+bool SaveSettings(const std::string& path,
+                  const std::vector<std::pair<std::string, std::string>>& settings,
+                  std::string& error) {
+  std::string text;
+  if (std::ifstream in(path, std::ios::binary); in) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& [key, value] : settings) text = WithSetting(text, key, value);
+
+  const std::filesystem::path file(path);
+  std::error_code failure;
+  std::filesystem::create_directories(file.parent_path(), failure);
+  // Aside in the same folder, so that the rename replaces the file in one step.
+  const std::string aside = path + ".new";
+  const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool written = WriteAll(fd, text) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (written && std::rename(aside.c_str(), path.c_str()) == 0) return true;
+  error = std::strerror(errno);
+  std::remove(aside.c_str());
+  return false;
 }
 
 }  // namespace tolimoza_main

@@ -1,12 +1,19 @@
 // The player's settings file, $XDG_CONFIG_HOME/tolimoza/settings.conf: how the game is presented,
 // remembered for every run with a window or a terminal (the menu entry's too). One "key = value"
 // a line; options on the command line win over it, and a bad line is named in one warning and
-// ignored, never a failure.
+// ignored, never a failure. The keys:
+//   fullscreen = true|false        square-pixels = true|false     mute = true|false
+//   scale = 1..9                   volume = 0..100 (50: the speaker's own level)
+//   terminal-graphics = symbols|sixel|kitty
+// (true|false may also be written yes|no or on|off.) The window writes the file itself when the
+// player changes the volume, mute or fullscreen in play, replacing only those keys' lines.
+// A new setting is a field here, a line in Set's tables and its line in FillIn.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolimoza_main {
@@ -17,6 +24,7 @@ struct Presentation {
   std::optional<int> scale;  // 1..9: a window scale x 640 pixels wide
   std::optional<bool> squarePixels;
   std::optional<bool> mute;
+  std::optional<int> volume;                    // 0..100
   std::optional<std::string> terminalGraphics;  // symbols, sixel or kitty
 };
 
@@ -25,6 +33,8 @@ void FillIn(Presentation& to, const Presentation& from);
 
 // A scale: one digit 1..9.
 std::optional<int> ParseScale(std::string_view text);
+// A volume: a whole number 0..100.
+std::optional<int> ParseVolume(std::string_view text);
 
 // Where the file lies: under $XDG_CONFIG_HOME when that is an absolute path, else under
 // ~/.config; empty when neither names a folder.
@@ -36,5 +46,16 @@ Presentation ParseSettings(std::string_view text, std::vector<std::string>& warn
 // The settings in the file at path, none when there is none; its warnings go to stderr, one line
 // each, naming the file.
 Presentation LoadSettings(const std::string& path);
+
+// The file's text with key set to value: the key's last line replaced by "key = value", or that
+// line added at the end; every other line kept as it is.
+std::string WithSetting(std::string_view text, std::string_view key, std::string_view value);
+
+// Sets these keys in the file at path, making it and its folder when missing. The new file
+// replaces the old one whole (written aside, then renamed), so that a crash never leaves half a
+// file. False, with what failed in error, when it cannot be written.
+bool SaveSettings(const std::string& path,
+                  const std::vector<std::pair<std::string, std::string>>& settings,
+                  std::string& error);
 
 }  // namespace tolimoza_main

@@ -14,6 +14,7 @@ class Silence final : public SoundOutput {
  public:
   void Resume() override {}
   void Change(std::int64_t, std::uint16_t) override {}
+  void SetGain(float) override {}
   void TraceRendered() override {}
   void Close() override {}
 };

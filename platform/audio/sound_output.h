@@ -18,6 +18,9 @@ class SoundOutput {
   virtual void Resume() = 0;
   // The speaker changes to hz (0 for silence) at atUs on the clock.
   virtual void Change(std::int64_t atUs, std::uint16_t hz) = 0;
+  // What every sample is multiplied by from now on (sound_level.h), reached within a moment
+  // so that the change never clicks.
+  virtual void SetGain(float gain) = 0;
   // Hands the trace what was rendered since the last call; from the game's thread.
   virtual void TraceRendered() = 0;
   // Silences the speaker, lets what is still to sound play out (a moment at most) and closes.

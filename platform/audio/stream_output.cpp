@@ -1,6 +1,7 @@
 // The speaker stream's trace and drain.
 #include "platform/audio/stream_output.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,8 +13,22 @@ namespace {
 // How long closing waits at most for the last sounds to be heard.
 constexpr auto kDrainLimit = std::chrono::seconds(1);
 constexpr auto kDrainStep = std::chrono::milliseconds(5);
+// A change of gain by 1 (the default level) takes a block, 5 ms: no click, and no slow slide.
+constexpr float kGainStepPerFrame = 1.0F / kBlockFrames;
 
 }  // namespace
+
+void StreamOutput::Render(float* out, int frames) {
+  stream_.Render(out, frames, clock_.NowUs());
+  const float gain = gain_;
+  // At the default level the samples are the stream's own, untouched.
+  if (gain == 1.0F && appliedGain_ == 1.0F) return;
+  for (int i = 0; i < frames; ++i) {
+    appliedGain_ =
+        std::clamp(gain, appliedGain_ - kGainStepPerFrame, appliedGain_ + kGainStepPerFrame);
+    out[i] = std::clamp(out[i] * appliedGain_, -1.0F, 1.0F);
+  }
+}
 
 void StreamOutput::TraceRendered() {
   while (const auto rendered = stream_.TakeRendered()) {

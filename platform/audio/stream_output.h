@@ -3,6 +3,7 @@
 // its sound library opens, feeds and closes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,17 +20,20 @@ class StreamOutput : public SoundOutput {
   StreamOutput& operator=(const StreamOutput&) = delete;
 
   void Change(std::int64_t atUs, std::uint16_t hz) override { stream_.Change(atUs, hz); }
+  void SetGain(float gain) override { gain_ = gain; }
   void TraceRendered() override;
 
  protected:
-  // Sound thread: the next frames, rendered now.
-  void Render(float* out, int frames) { stream_.Render(out, frames, clock_.NowUs()); }
+  // Sound thread: the next frames, rendered now at the gain asked for.
+  void Render(float* out, int frames);
   // Silences the speaker and waits (a moment at most) until all it had to play has sounded.
   void Drain();
 
  private:
   const RealTimeClock& clock_;
   SpeakerStream stream_;
+  std::atomic<float> gain_{1.0F};
+  float appliedGain_ = 1.0F;  // sound thread: moves towards gain_ a little every sample
 };
 
 // The sound library's device, open and paused; nullptr with what failed in failure. Each sound

@@ -1,11 +1,12 @@
 // What the window and the terminal share as live devices: the run's real-time clock, and the
-// speaker played on the sound device from the moment the medium is open.
+// speaker played on the sound device from the moment the medium is open, at the player's level.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/audio/real_time_clock.h"
+#include "platform/audio/sound_level.h"
 #include "platform/audio/sound_output.h"
 #include "platform/run/device.h"
 
@@ -17,18 +18,41 @@ class LiveDevice : public Device {
   void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override { sound_->Change(atUs, hz); }
 
  protected:
-  // Opens the sound device, paused (a silent output when muted or when there is none).
-  void OpenSound(bool mute) { sound_ = audio::OpenSoundOutput(clock_, mute); }
+  // Opens the sound device, paused, at this level (a silent output when muted or when there is
+  // none).
+  void OpenSound(const audio::SoundLevel& level) {
+    level_ = level;
+    deviceTried_ = !level.muted;
+    sound_ = audio::OpenSoundOutput(clock_, level.muted);
+    sound_->SetGain(audio::Gain(level));
+  }
   // Once the medium is open: the clock starts at 0, as a headless run's, and the sound plays.
   void Start() {
     clock_.Start();
     sound_->Resume();
+    started_ = true;
+  }
+  // The player changes the level with the device's own keys; a run that started muted opens its
+  // sound device when it is first heard. The new level.
+  audio::SoundLevel ChangeSound(audio::SoundChange change) {
+    level_ = audio::Changed(level_, change);
+    if (!level_.muted && !deviceTried_) {
+      deviceTried_ = true;
+      sound_->Close();
+      sound_ = audio::OpenSoundOutput(clock_, false);
+      if (started_) sound_->Resume();
+    }
+    sound_->SetGain(audio::Gain(level_));
+    return level_;
   }
   audio::SoundOutput& Sound() { return *sound_; }
 
  private:
   audio::RealTimeClock clock_;
   std::unique_ptr<audio::SoundOutput> sound_;
+  audio::SoundLevel level_;
+  bool deviceTried_ = false;  // a sound device was opened, or found missing
+  bool started_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The settings file: what each key takes, the one warning for each bad line (the rest still
-// applies), where the file lies, and the command line winning over it.
+// applies), where the file lies, the command line winning over it, and the keys the window
+// writes back, each in its own line, the file replaced whole.
 #include "hosts/desktop/settings.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ using tolimoza_main::FillIn;
 using tolimoza_main::LoadSettings;
 using tolimoza_main::ParseSettings;
 using tolimoza_main::Presentation;
+using tolimoza_main::SaveSettings;
 using tolimoza_main::SettingsPath;
+using tolimoza_main::WithSetting;
 
 TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
   std::vector<std::string> warnings;
@@ -27,6 +31,7 @@ TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
       "  scale=3  # a big window\n"
       "square-pixels = yes\n"
       "mute = off\n"
+      "volume = 100\n"
       "terminal-graphics = sixel",
       warnings);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
@@ -34,10 +39,11 @@ TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
   EXPECT_EQ(settings.scale, 3);
   EXPECT_EQ(settings.squarePixels, true);
   EXPECT_EQ(settings.mute, false);
+  EXPECT_EQ(settings.volume, 100);
   EXPECT_EQ(settings.terminalGraphics, "sixel");
 
   const Presentation none = ParseSettings("", warnings);
-  EXPECT_FALSE(none.fullscreen || none.scale || none.squarePixels || none.mute ||
+  EXPECT_FALSE(none.fullscreen || none.scale || none.squarePixels || none.mute || none.volume ||
                none.terminalGraphics);
 }
 
@@ -50,6 +56,9 @@ TEST(Settings, ABadLineIsOneWarningAndTheOthersStillApply) {
       {"scale = 10", "line 2: scale needs a whole number 1..9, not '10'"},
       {"scale =", "line 2: scale needs a whole number 1..9, not ''"},
       {"mute = maybe", "line 2: mute needs true or false, not 'maybe'"},
+      {"volume = 101", "line 2: volume needs a whole number 0..100, not '101'"},
+      {"volume = -1", "line 2: volume needs a whole number 0..100, not '-1'"},
+      {"volume = 5 0", "line 2: volume needs a whole number 0..100, not '5 0'"},
       {"terminal-graphics = ascii",
        "line 2: terminal-graphics needs symbols, sixel or kitty, not 'ascii'"},
       {"fullscreen", "line 2: 'fullscreen' is not key = value"},
@@ -79,6 +88,20 @@ TEST(Settings, TheCommandLineWins) {
   EXPECT_EQ(given.mute, false);
   EXPECT_EQ(given.fullscreen, true) << "what the command line leaves unset comes from the file";
   EXPECT_FALSE(given.squarePixels) << "what neither sets stays the default";
+}
+
+TEST(Settings, ASettingWrittenReplacesItsLastLineAndKeepsTheRest) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"", "volume = 30\n"},
+      {"# mine\nmute = true\n", "# mine\nmute = true\nvolume = 30\n"},
+      {"volume=80\nscale = 2\n  volume = 90  # loud\n", "volume=80\nscale = 2\nvolume = 30\n"},
+      {"scale = 2", "scale = 2\nvolume = 30\n"},
+      {"# volume = 10\nvolumes = 10\n", "# volume = 10\nvolumes = 10\nvolume = 30\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithSetting(c.text, "volume", "30"), c.written) << c.text;
 }
 
 class SettingsFile : public ::testing::Test {
@@ -143,6 +166,31 @@ TEST_F(SettingsFile, MissingIsSilentUnreadableOrBadIsNamedOnceAndNeverFails) {
             "tolimoza: settings file " + path + ", line 2: unknown setting 'mtue' (ignored)\n");
   EXPECT_EQ(settings.scale, 1);
   EXPECT_FALSE(settings.mute);
+}
+
+TEST_F(SettingsFile, SavingMakesTheFolderReplacesTheFileWholeAndSaysWhatFailed) {
+  const std::string path = folder_ + "/config/tolimoza/settings.conf";
+  std::string error;
+  ASSERT_TRUE(SaveSettings(path, {{"volume", "30"}, {"mute", "true"}}, error)) << error;
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, "volume = 30\nmute = true\n");
+  Presentation settings;
+  EXPECT_EQ(Warnings(path, settings), "");
+  EXPECT_EQ(settings.volume, 30);
+  EXPECT_EQ(settings.mute, true);
+
+  // A settings file that another program holds open keeps what it read: the new file is another.
+  std::ifstream held(path);
+  ASSERT_TRUE(SaveSettings(path, {{"volume", "40"}}, error)) << error;
+  const std::string old{std::istreambuf_iterator<char>(held), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(old, "volume = 30\nmute = true\n");
+  EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "nothing left aside";
+
+  // Where no file can be made.
+  std::ofstream(folder_ + "/plain") << "";
+  EXPECT_FALSE(SaveSettings(folder_ + "/plain/tolimoza/settings.conf", {{"mute", "true"}}, error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

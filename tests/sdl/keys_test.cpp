@@ -57,7 +57,8 @@ TEST(SdlKeys, EventsGiveThePcCodesOrTheWindowsOwnActions) {
       {"Home", KeyDown(SDL_SCANCODE_HOME), EventAction::Keys, {{0, 71}}},
       {"Delete", KeyDown(SDL_SCANCODE_DELETE), EventAction::Keys, {{0, 83}}},
       {"F1", KeyDown(SDL_SCANCODE_F1), EventAction::Keys, {{0, 59}}},
-      {"F10", KeyDown(SDL_SCANCODE_F10), EventAction::Keys, {{0, 68}}},
+      {"F7", KeyDown(SDL_SCANCODE_F7), EventAction::Keys, {{0, 65}}},
+      {"F12", KeyDown(SDL_SCANCODE_F12), EventAction::Keys, {{0, 134}}},
       {"keypad 8 without Num Lock", KeyDown(SDL_SCANCODE_KP_8), EventAction::Keys, {{0, 72}}},
       {"keypad 8 with Num Lock: its digit comes as text",
        KeyDown(SDL_SCANCODE_KP_8, KMOD_NUM),
@@ -71,6 +72,9 @@ TEST(SdlKeys, EventsGiveThePcCodesOrTheWindowsOwnActions) {
        EventAction::ToggleFullscreen,
        {}},
       {"F11", KeyDown(SDL_SCANCODE_F11), EventAction::ToggleFullscreen, {}},
+      {"F8", KeyDown(SDL_SCANCODE_F8), EventAction::Sound, {}},
+      {"F9", KeyDown(SDL_SCANCODE_F9), EventAction::Sound, {}},
+      {"F10", KeyDown(SDL_SCANCODE_F10), EventAction::Sound, {}},
       {"Ctrl-C", KeyDown(SDL_SCANCODE_C, KMOD_LCTRL), EventAction::Interrupt, {}},
       {"Ctrl-Break", KeyDown(SDL_SCANCODE_PAUSE, KMOD_RCTRL), EventAction::Interrupt, {}},
       {"text", Text("Ab 1"), EventAction::Keys, {{'A', 0}, {'b', 0}, {' ', 0}, {'1', 0}}},
@@ -101,6 +105,13 @@ TEST(SdlKeys, EventsGiveThePcCodesOrTheWindowsOwnActions) {
       EXPECT_EQ(got.keys[i].scan, c.keys[i].scan) << c.what << ", key " << i;
     }
   }
+}
+
+TEST(SdlKeys, TheSoundKeysMuteAndStepTheVolume) {
+  using platform::audio::SoundChange;
+  EXPECT_EQ(TranslateEvent(KeyDown(SDL_SCANCODE_F8)).sound, SoundChange::ToggleMute);
+  EXPECT_EQ(TranslateEvent(KeyDown(SDL_SCANCODE_F9)).sound, SoundChange::Softer);
+  EXPECT_EQ(TranslateEvent(KeyDown(SDL_SCANCODE_F10, KMOD_SHIFT)).sound, SoundChange::Louder);
 }
 
 }  // namespace

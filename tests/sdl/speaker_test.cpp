@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/sound_level.h"
 #include "platform/audio/speaker_stream.h"
 #include "platform/audio/square_voice.h"
+#include "platform/audio/stream_output.h"
 #include "tone_analysis.h"
 
 namespace {
@@ -155,6 +157,58 @@ TEST(SpeakerStream, IsIdleOnlyOnceEverythingHasSounded) {
   EXPECT_FALSE(stream.Idle()) << "the beep has not yet sounded";
   for (int i = 2; i < 6; ++i) stream.Render(block.data(), kBlockFrames, i * 10'000);
   EXPECT_TRUE(stream.Idle());
+}
+
+// A sound output whose blocks the test renders itself, as a sound device's thread would.
+class RenderedOutput final : public platform::audio::StreamOutput {
+ public:
+  using StreamOutput::StreamOutput;
+  void Resume() override {}
+  void Close() override {}
+  // The largest sample of the next blocks.
+  float PeakOfBlocks(int blocks) {
+    std::vector<float> block(kBlockFrames);
+    float peak = 0;
+    for (int i = 0; i < blocks; ++i) {
+      Render(block.data(), kBlockFrames);
+      for (const float sample : block) peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
+  }
+};
+
+TEST(SoundLevel, TheKeysStepTheVolumeAndTheGainFollowsWithinAMoment) {
+  using platform::audio::Changed;
+  using platform::audio::Gain;
+  using platform::audio::SoundChange;
+  using platform::audio::SoundLevel;
+  EXPECT_EQ(Changed({50, false}, SoundChange::Softer), (SoundLevel{40, false}));
+  EXPECT_EQ(Changed({100, false}, SoundChange::Louder), (SoundLevel{100, false}));
+  EXPECT_EQ(Changed({0, false}, SoundChange::Softer), (SoundLevel{0, false}));
+  EXPECT_EQ(Changed({30, true}, SoundChange::Louder), (SoundLevel{40, false})) << "heard again";
+  EXPECT_EQ(Changed({30, false}, SoundChange::ToggleMute), (SoundLevel{30, true}));
+  EXPECT_EQ(Changed({30, true}, SoundChange::ToggleMute), (SoundLevel{30, false}));
+
+  const struct {
+    SoundLevel level;
+    float peak;
+  } cases[] = {
+      {{50, false}, kAmplitude}, {{30, false}, kAmplitude * 0.36F},
+      {{100, false}, 1.0F},      {{100, true}, 0.0F},
+      {{0, false}, 0.0F},
+  };
+  for (const auto& c : cases) {
+    platform::audio::RealTimeClock clock;
+    clock.Start();
+    RenderedOutput output(clock);
+    output.Change(0, 440);
+    ASSERT_NEAR(output.PeakOfBlocks(20), kAmplitude, 0.01) << "the default level";
+    output.SetGain(Gain(c.level));
+    // A change of gain by up to 4 takes four blocks.
+    output.PeakOfBlocks(4);
+    EXPECT_NEAR(output.PeakOfBlocks(4), c.peak, 0.01)
+        << "volume " << c.level.volume << (c.level.muted ? ", muted" : "");
+  }
 }
 
 }  // namespace

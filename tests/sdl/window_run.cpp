@@ -2,6 +2,7 @@
 // is kept when the test fails, for a look at the screenshots.
 #include "window_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,11 @@ std::unique_ptr<desktop::Child> WindowRunTest::StartWindow(
   std::vector<std::string> env = {xvfb_.DisplayVariable(), "WAYLAND_DISPLAY",
                                   "SDL_VIDEODRIVER=x11"};
   env.insert(env.end(), environment.begin(), environment.end());
+  // The player's own settings neither change a test's window nor take what a test changes.
+  const bool ownConfig = std::any_of(environment.begin(), environment.end(), [](const auto& e) {
+    return e.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  });
+  if (!ownConfig) env.push_back("XDG_CONFIG_HOME=" + ConfigFolder());
   return std::make_unique<desktop::Child>(argv, env, dir, dir + "/window-output.txt");
 }
 

@@ -28,7 +28,9 @@ class WindowRunTest : public ::testing::Test {
 
   // A headless run in folder dir; its exit status.
   int Headless(const std::string& dir, const std::vector<std::string>& options);
-  // The game in a window on the test's display, in folder dir.
+  // The game in a window on the test's display, in folder dir; its settings file in
+  // ConfigFolder() unless the environment names another XDG_CONFIG_HOME.
+  std::string ConfigFolder() const { return root_ + "/config"; }
   std::unique_ptr<desktop::Child> StartWindow(const std::string& dir,
                                               const std::vector<std::string>& options,
                                               const std::vector<std::string>& environment = {});

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/sound_level.h"
 #include "platform/run/device.h"
 
 namespace platform::terminal {
@@ -21,6 +22,7 @@ std::optional<GraphicsMode> ParseGraphicsMode(std::string_view name);
 struct TerminalDeviceOptions {
   std::optional<GraphicsMode> graphics;  // unset: what the environment says
   bool mute = false;
+  int volume = audio::kDefaultVolume;
 };
 
 // Whether standard input and output are a terminal to play in.

@@ -40,7 +40,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::Open(const TerminalDeviceOptions
   }
   std::unique_ptr<TerminalDevice> device(new TerminalDevice());
   // The sound comes first, so that a notice that there is none stays on the player's screen.
-  device->OpenSound(options.mute);
+  device->OpenSound({options.volume, options.mute});
   ChafaTermInfo* info = TermInfoFor(environ);
   device->picture_ = std::make_unique<Picture>(DetectLook(environ, options.graphics), info);
   chafa_term_info_unref(info);

@@ -1,9 +1,11 @@
 // Opening the window device, for the program's entry, without SDL's headers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/audio/sound_level.h"
 #include "platform/run/device.h"
 
 namespace platform::sdl {
@@ -13,6 +15,10 @@ struct WindowDeviceOptions {
   int scale = 0;  // 0: the largest that fits the desktop
   bool squarePixels = false;
   bool mute = false;
+  int volume = audio::kDefaultVolume;
+  // Told what the player has just changed with the window's own keys, to be remembered: the
+  // window's fullscreen, and the sound's level.
+  std::function<void(bool fullscreen, const audio::SoundLevel& sound)> remember;
 };
 
 // The game in a window; nullptr with the reason in error when there is no display to open a

@@ -28,9 +28,7 @@ constexpr NamedKey kNamedKeys[] = {
     {SDL_SCANCODE_F1,        {0, 59}},  {SDL_SCANCODE_F2,        {0, 60}},
     {SDL_SCANCODE_F3,        {0, 61}},  {SDL_SCANCODE_F4,        {0, 62}},
     {SDL_SCANCODE_F5,        {0, 63}},  {SDL_SCANCODE_F6,        {0, 64}},
-    {SDL_SCANCODE_F7,        {0, 65}},  {SDL_SCANCODE_F8,        {0, 66}},
-    {SDL_SCANCODE_F9,        {0, 67}},  {SDL_SCANCODE_F10,       {0, 68}},
-    {SDL_SCANCODE_F12,       {0, 134}},
+    {SDL_SCANCODE_F7,        {0, 65}},  {SDL_SCANCODE_F12,       {0, 134}},
 };
 
 // With Num Lock off the keypad is the PC's second set of arrows and editing keys; with it on,
@@ -41,6 +39,16 @@ constexpr NamedKey kKeypadKeys[] = {
     {SDL_SCANCODE_KP_7, {0, 71}}, {SDL_SCANCODE_KP_1, {0, 79}},
     {SDL_SCANCODE_KP_9, {0, 73}}, {SDL_SCANCODE_KP_3, {0, 81}},
     {SDL_SCANCODE_KP_0, {0, 82}}, {SDL_SCANCODE_KP_PERIOD, {0, 83}},
+};
+
+// The sound's own keys, which the game never sees.
+constexpr struct {
+  SDL_Scancode scancode;
+  audio::SoundChange change;
+} kSoundKeys[] = {
+    {SDL_SCANCODE_F8,  audio::SoundChange::ToggleMute},
+    {SDL_SCANCODE_F9,  audio::SoundChange::Softer},
+    {SDL_SCANCODE_F10, audio::SoundChange::Louder},
 };
 // clang-format on
 
@@ -57,6 +65,9 @@ TranslatedEvent KeyDown(const SDL_KeyboardEvent& event) {
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (scancode == SDL_SCANCODE_F11 || (enter && (mod & KMOD_ALT))) {
     return {EventAction::ToggleFullscreen, {}};
+  }
+  for (const auto& sound : kSoundKeys) {
+    if (scancode == sound.scancode) return {EventAction::Sound, {}, sound.change};
   }
   if ((mod & KMOD_CTRL) && (scancode == SDL_SCANCODE_C || scancode == SDL_SCANCODE_PAUSE)) {
     return {EventAction::Interrupt, {}};

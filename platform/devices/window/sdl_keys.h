@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/audio/sound_level.h"
 #include "platform/services/keyboard.h"
 
 namespace platform::sdl {
@@ -14,12 +15,14 @@ enum class EventAction {
   None,              // nothing for the game
   Keys,              // keys for the type-ahead queue
   ToggleFullscreen,  // Alt+Enter or F11: the window's own, never the game's
+  Sound,             // F8 mute, F9 softer, F10 louder: the window's own too
   Interrupt,         // Ctrl-C, Ctrl-Break or closing the window
 };
 
 struct TranslatedEvent {
   EventAction action = EventAction::None;
   std::vector<Key> keys;
+  audio::SoundChange sound = audio::SoundChange::ToggleMute;  // for EventAction::Sound
 };
 
 TranslatedEvent TranslateEvent(const SDL_Event& event);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/devices/window/sound_overlay.h"
 #include "platform/state/font.h"
 
 namespace platform::sdl {
@@ -133,7 +134,7 @@ bool SdlWindow::Present() {
   const Rect frame = FrameIn({window->w, window->h}, aspect_);
   const bool whole = needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
   if (!whole && changed_.Empty() && cursor_ == shownCursor_) return false;
-  SDL_Rect changed[3];
+  SDL_Rect changed[4];
   int changes = 0;
   if (whole) {
     frameRect_ = frame;
@@ -167,6 +168,12 @@ bool SdlWindow::Present() {
     SDL_FillRect(window, &box, SDL_MapRGB(window->format, rgb.red, rgb.green, rgb.blue));
     changed[changes++] = box;
   }
+  if (soundLevel_) {
+    // On top of all, and drawn again over whatever was just shown beneath it.
+    const SDL_Rect box = SoundOverlayBox(frame);
+    DrawSoundOverlay(window, box, *soundLevel_);
+    changed[changes++] = box;
+  }
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else {
@@ -178,10 +185,11 @@ bool SdlWindow::Present() {
   return true;
 }
 
-void SdlWindow::ToggleFullscreen() {
+bool SdlWindow::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needsRedraw_ = true;
+  return !fullscreen;
 }
 
 void SdlWindow::OnWindowEvent(const SDL_WindowEvent& event) {

@@ -1,6 +1,7 @@
 // The game's one window: shows the 640 x 350 picture in its frame, letterboxed, scaled sharp
 // (nearest-neighbour to a whole multiple, then smooth to the frame), with the text cursor's
-// underline over it, and goes fullscreen and back.
+// underline over it, and the sound's level for a moment when the player changes it; and goes
+// fullscreen and back.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/sound_level.h"
 #include "platform/devices/window/frame_layout.h"
 #include "platform/devices/window/frame_scaler.h"
 #include "platform/run/device.h"
@@ -35,12 +37,18 @@ class SdlWindow {
   // A new picture, its pixels colour numbers of the palette: only what changed is shown anew.
   void SetPicture(const Raster& picture, const Palette& palette);
   void SetCursor(std::optional<TextCursor> cursor) { cursor_ = cursor; }
+  // The sound's level over the picture, or nothing over it; shown from the next Present on.
+  void ShowSoundLevel(std::optional<audio::SoundLevel> level) {
+    soundLevel_ = level;
+    needsRedraw_ = true;
+  }
   // Shows what changed: the whole frame after a resize, else the part of the frame that the
   // picture's changes touch, and the cursor. False when nothing needed showing, or it could not
   // be shown.
   bool Present();
 
-  void ToggleFullscreen();
+  // Whether the window is fullscreen now.
+  bool ToggleFullscreen();
   // A window event: what was shown may need showing again.
   void OnWindowEvent(const SDL_WindowEvent& event);
   bool NeedsRedraw() const { return needsRedraw_; }
@@ -62,6 +70,7 @@ class SdlWindow {
   Rect frameRect_;
   std::optional<TextCursor> cursor_;
   std::optional<TextCursor> shownCursor_;
+  std::optional<audio::SoundLevel> soundLevel_;
   bool needsRedraw_ = true;
 };
 

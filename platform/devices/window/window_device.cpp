@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/devices/window/sdl_keys.h"
+#include "platform/devices/window/sound_overlay.h"
 #include "platform/devices/window/x_errors.h"
 #include "platform/run/device_input.h"
 #include "platform/run_tools/trace.h"
@@ -49,7 +50,10 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
   }
   device->frameUs_ = device->window_.FrameUs();
   device->opened_ = true;
-  device->OpenSound(options.mute);
+  device->fullscreen_ = options.fullscreen;
+  device->sound_ = {options.volume, options.mute};
+  device->remember_ = options.remember;
+  device->OpenSound(device->sound_);
   device->Start();
   return device;
 }
@@ -69,12 +73,30 @@ void WindowDevice::Shutdown() {
 void WindowDevice::Poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  EndSoundOverlay();
   Sound().TraceRendered();
+}
+
+void WindowDevice::SoundKey(audio::SoundChange change) {
+  sound_ = LiveDevice::ChangeSound(change);
+  window_.ShowSoundLevel(sound_);
+  soundOverlayUntilUs_ = NowUs() + kSoundOverlayUs;
+  PictureLost();
+  if (remember_) remember_(fullscreen_, sound_);
+}
+
+void WindowDevice::EndSoundOverlay() {
+  if (NowUs() < soundOverlayUntilUs_) return;
+  soundOverlayUntilUs_ = kNever;
+  window_.ShowSoundLevel(std::nullopt);
+  PictureLost();
 }
 
 void WindowDevice::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     window_.OnWindowEvent(event.window);
+    // On another display the frames follow that display's rate.
+    if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) frameUs_ = window_.FrameUs();
     if (window_.NeedsRedraw()) PictureLost();
     return;
   }
@@ -84,7 +106,11 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
       for (const Key key : translated.keys) LiveKeyTyped(key);
       break;
     case EventAction::ToggleFullscreen:
-      window_.ToggleFullscreen();
+      fullscreen_ = window_.ToggleFullscreen();
+      if (remember_) remember_(fullscreen_, sound_);
+      break;
+    case EventAction::Sound:
+      SoundKey(translated.sound);
       break;
     case EventAction::Interrupt:
       PlayerInterrupted();
@@ -94,7 +120,14 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowDevice::Sleep(const Nap& nap) {
-  const std::int64_t untilUs = nap.untilUs;
+  // The sound's level leaves the picture on time, even while the game waits for a key.
+  const bool overlayFirst = soundOverlayUntilUs_ < nap.untilUs;
+  const std::int64_t untilUs = overlayFirst ? soundOverlayUntilUs_ : nap.untilUs;
+  SleepUntil(untilUs, nap.exact && !overlayFirst);
+  EndSoundOverlay();
+}
+
+void WindowDevice::SleepUntil(std::int64_t untilUs, bool exact) {
   SDL_Event event;
   if (untilUs == kNever) {
     if (SDL_WaitEvent(&event)) HandleEvent(event);
@@ -102,7 +135,7 @@ void WindowDevice::Sleep(const Nap& nap) {
   }
   const std::int64_t remainingUs = untilUs - NowUs();
   if (remainingUs <= 0) return;
-  if (!nap.exact) {
+  if (!exact) {
     const auto timeoutMs =
         static_cast<int>(std::min<std::int64_t>((remainingUs + 999) / 1000, kLongestEventWaitMs));
     if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);

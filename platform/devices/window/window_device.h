@@ -1,9 +1,11 @@
 // The window device: the game in a desktop window with the PC speaker's sound, on the wall clock.
 // It sleeps in SDL's event wait, turns SDL's events into the player's keys and shows frames in
-// the window; the run loop decides when.
+// the window; the run loop decides when. Its own keys (fullscreen, the sound's level) never
+// reach the game.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,10 @@ class WindowDevice final : public LiveDevice {
  private:
   WindowDevice() = default;
   void HandleEvent(const SDL_Event& event);
+  void SleepUntil(std::int64_t untilUs, bool exact);
+  void SoundKey(audio::SoundChange change);
+  // Takes the sound's level off the picture once its moment is over.
+  void EndSoundOverlay();
 
   SdlWindow window_;
   bool open_ = false;    // SDL's video
@@ -38,6 +44,10 @@ class WindowDevice final : public LiveDevice {
   Raster picture_{};
   std::uint64_t shownRevision_ = 0;
   bool shownAny_ = false;
+  bool fullscreen_ = false;
+  audio::SoundLevel sound_;
+  std::int64_t soundOverlayUntilUs_ = kNever;  // while the level is shown
+  std::function<void(bool, const audio::SoundLevel&)> remember_;
 };
 
 }  // namespace platform::sdl
