@@ -156,6 +156,46 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     }
   });
 
+  await t.test('F8, F9, F10 and the mute button set the sound, shown over the screen, not in it',
+               async () => {
+    const waits = await keyWaits();
+    const screens = () => page.evaluate(() => [window.Module.frameCanvas.toDataURL(),
+                                               document.getElementById('screen').toDataURL()]);
+    const before = await screens();
+    const gainsBefore = (await soundCalls()).length;
+    const level = () => page.evaluate(() => window.Module.soundLevel);
+    const box = () => page.evaluate(() => {
+      const shown = document.getElementById('sound-level');
+      return shown && !shown.hidden ? shown.textContent : null;
+    });
+    const pressed = () => page.evaluate(
+        () => document.getElementById('mute').getAttribute('aria-pressed'));
+
+    await page.keyboard.press('F9');
+    await page.keyboard.press('F9');
+    assert.deepEqual(await level(), { volume: 30, muted: false, gain: 0.36 });
+    assert.match(await box(), /\u25AE{3}\u25AF{7}$/u);
+    await page.keyboard.press('F8');
+    assert.deepEqual(await level(), { volume: 30, muted: true, gain: 0 });
+    assert.equal(await pressed(), 'true');
+    assert.match(await box(), /\u2715/u);
+    await page.click('#mute');
+    assert.deepEqual(await level(), { volume: 30, muted: false, gain: 0.36 });
+    assert.equal(await pressed(), 'false');
+    await page.keyboard.press('F10');
+    assert.deepEqual(await level(), { volume: 40, muted: false, gain: 0.64 });
+    // The audio follows each change: the level's own gain, and none of the speaker's tones.
+    const gains = (await soundCalls()).slice(gainsBefore).map((call) => call.value);
+    assert.deepEqual(gains.map((gain) => Math.round(gain * 100) / 100),
+                     [0.64, 0.36, 0, 0.36, 0.64]);
+
+    assert.deepEqual(await screens(), before, 'the box is over the screen, not on its canvas');
+    assert.equal(await keyWaits(), waits, 'the game never saw those keys');
+    await page.waitForFunction(() => document.getElementById('sound-level').hidden);
+    // Enter goes to the game again, not to the button clicked.
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'mute');
+  });
+
   await t.test('Enter turns a card and the arrow keys move the cursor', async () => {
     await press('Enter');
     assert.notDeepEqual(await pixelAt(page, ...seedPixel(0, 0)), Rgb.cyan);
@@ -221,6 +261,8 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
 
   await t.test('after a reload, Escape shows the table as it was saved', async () => {
     await load();
+    assert.equal(await page.evaluate(() => window.Module.soundLevel.volume), 40,
+                 'the sound level as it was left');
     await press('0');
     await press('Enter');
     await press('Escape');

@@ -92,6 +92,7 @@ void BrowserDevice::Shutdown() {
 }
 
 void BrowserDevice::ListenForKeys() {
+  tolimoza_web_sound_controls();
   emscripten_set_keydown_callback(kKeyTarget, nullptr, EM_TRUE, OnKeyDown);
 }
 

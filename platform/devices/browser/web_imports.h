@@ -19,6 +19,8 @@ void tolimoza_web_key_arrived();
 // Creates or resumes the audio output; browsers allow it only while handling a key. nowMs is
 // the run's clock.
 void tolimoza_web_start_audio(double nowMs);
+// Takes the player's sound keys and the page's mute button, and the level kept from last time.
+void tolimoza_web_sound_controls();
 // The speaker sounds pitchHz (0: silence) from atMs on the run's clock.
 void tolimoza_web_speaker(double atMs, double pitchHz);
 // Mounts the browser's stored files on folder and waits until they are read in.

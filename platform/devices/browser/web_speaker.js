@@ -1,7 +1,9 @@
 // The browser backend's speaker: a square-wave oscillator and its gate, scheduled on the audio
 // clock, which one offset ties to the run's clock, so the sound keeps the rhythm the game timed.
 // Browsers start audio only on a user's action: the context is made (or resumed) on a key.
+// The gate feeds the player's level (web_sound_control.js), then the speakers.
 mergeInto(LibraryManager.library, {
+  $TolimozaSpeaker__deps: ['$TolimozaSound'],
   $TolimozaSpeaker: {
     volume: 0.08,
     // How far ahead of the audio clock a change is scheduled, so that it is never late.
@@ -25,7 +27,7 @@ mergeInto(LibraryManager.library, {
       var context = speaker.context = new AudioContext();
       speaker.gate = context.createGain();
       speaker.gate.gain.value = 0;
-      speaker.gate.connect(context.destination);
+      speaker.gate.connect(TolimozaSound.connect(context));
       speaker.oscillator = context.createOscillator();
       speaker.oscillator.type = 'square';
       speaker.oscillator.connect(speaker.gate);
