@@ -27,7 +27,8 @@ const char* const kUsage =
     "  --fullscreen                start in fullscreen (Alt+Enter or F11 toggles it)\n"
     "  --scale=N                   a window N x 640 pixels wide, if it fits the desktop\n"
     "  --square-pixels             show the 640 x 350 raster 1 : 1, not in a 4 : 3 frame\n"
-    "  --mute                      no sound\n"
+    "  --mute                      start without sound (in a window F8 toggles it, F9 and F10\n"
+    "                              make it softer and louder)\n"
     "  --help  --version\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
