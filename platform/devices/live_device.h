@@ -45,6 +45,7 @@ class LiveDevice : public Device {
     sound_->SetGain(audio::Gain(level_));
     return level_;
   }
+  const audio::SoundLevel& Level() const { return level_; }
   audio::SoundOutput& Sound() { return *sound_; }
 
  private:

@@ -51,9 +51,8 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
   device->frameUs_ = device->window_.FrameUs();
   device->opened_ = true;
   device->fullscreen_ = options.fullscreen;
-  device->sound_ = {options.volume, options.mute};
   device->remember_ = options.remember;
-  device->OpenSound(device->sound_);
+  device->OpenSound({options.volume, options.mute});
   device->Start();
   return device;
 }
@@ -78,11 +77,10 @@ void WindowDevice::Poll() {
 }
 
 void WindowDevice::SoundKey(audio::SoundChange change) {
-  sound_ = LiveDevice::ChangeSound(change);
-  window_.ShowSoundLevel(sound_);
+  window_.ShowSoundLevel(ChangeSound(change));
   soundOverlayUntilUs_ = NowUs() + kSoundOverlayUs;
   PictureLost();
-  if (remember_) remember_(fullscreen_, sound_);
+  if (remember_) remember_(fullscreen_, Level());
 }
 
 void WindowDevice::EndSoundOverlay() {
@@ -107,7 +105,7 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
       break;
     case EventAction::ToggleFullscreen:
       fullscreen_ = window_.ToggleFullscreen();
-      if (remember_) remember_(fullscreen_, sound_);
+      if (remember_) remember_(fullscreen_, Level());
       break;
     case EventAction::Sound:
       SoundKey(translated.sound);

@@ -45,7 +45,6 @@ class WindowDevice final : public LiveDevice {
   std::uint64_t shownRevision_ = 0;
   bool shownAny_ = false;
   bool fullscreen_ = false;
-  audio::SoundLevel sound_;
   std::int64_t soundOverlayUntilUs_ = kNever;  // while the level is shown
   std::function<void(bool, const audio::SoundLevel&)> remember_;
 };
