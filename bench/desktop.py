@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A private desktop for the benchmarks: an X server of its own (Xvfb), the game started in it as a
 child whose CPU time and peak memory are read from the kernel, and keys typed with xdotool."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The benchmarks' figures from what the runs left: traces, recordings of the speaker, CPU times
 and peak memory, each row with its median, its spread, its goal and how it was measured."""
 

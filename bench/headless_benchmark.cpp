@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole won game of bench/won_game.keys headless and in-process: how long the game's 84 s
 // of clock take on a fresh platform each time, with Google Benchmark. Not a test.
 // Usage: headless_benchmark [Google Benchmark's options]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs every measurement of bench/run on a release build and writes docs/benchmarks.md: the won
 game in windows with the speaker on SDL's disk driver, 100 arrow keys and the idle waits in
 another window, start-ups, and the game headless as a process and in-process."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes docs/benchmarks.md from the figures: the machine and the date, the table, the browser's
 figures as web/measure last wrote them into docs/web.md, and the notes of bench/notes.md."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tones of a recording of the speaker (SDL's disk audio driver: 32-bit floats, mono, 48 kHz)
 // as JSON lines, one for each step of pitch: its tone, first and last sample, and pitch.
 // Usage: speaker_tones FILE.raw

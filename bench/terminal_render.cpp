@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How long the terminal takes to draw one frame at 160 x 50: the graphics screen through chafa
 // (whole, and after one card turns) in 16 colours and in truecolour, and the text console.
 // Prints the median and the slowest of many frames; the aim is under 10 ms. Not a test.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Figures read from a run's trace (--trace): how long each part of the game took against the sum
 of its pauses, how long a key took to show and to sound, and where each tone was rendered. The
 game's thread writes its events in the order they happened; the audio's come in later lines."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a cell lies on the screen, taken from the board's fields: the cell origin is the
 // top-left crossing of its grid lines. Internal to module panel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What one cell of the board shows: the cursor's rectangle and its black trace, the card's cyan
 // back, and its face with the picture. Nothing here remembers what a cell shows.
 #include "board/cell_origin.h"

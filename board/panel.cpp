@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Board record: its creation with the grid drawn line by line to two tones, the deal of 18
 // random pairs with the level's reseeding, and the small queries of the turn loop.
 #include "board/panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module panel: the playing field of one game. The Board record, the grid drawn to its tones,
 // the random deal of 18 pairs, the card backs, the cursor and the card faces with their pictures.
 // All state lives in the Board; its handle is the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 18 card pictures: one to four discs or a ring each, drawn about the board's pen and
 // shifted in colour and size by the board's shifts, so that every level has its own look.
 #include "board/panel.h"

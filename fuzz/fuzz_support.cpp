@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh headless platform for each fuzz input, and the helpers every target uses.
 #include "fuzz/fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: a fresh headless platform for each input, a private folder to
 // run in, fuzz bytes turned into keys, and a check that stops the fuzzer on a broken rule.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the key-script parser: any text gives either a script or one clear error, a single
 // line "line N: ..." whose N is a line of the text.
 #include <algorithm>

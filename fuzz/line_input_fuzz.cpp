@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes ReadNumber and ReadLine over any key stream, in any order of calls, against a model of
 // the line editing: what each call gives, and never a byte written past the caller's buffer.
 #include <cstdint>

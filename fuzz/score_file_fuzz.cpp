@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the reader of "result.dat": any bytes give three entries within the reading rules'
 // bounds, and the entries written back as HighScores writes them read back the same.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the whole game, headless, from the title screen to its end, driven by any key stream:
 // it must end without a crash or a run-time error, with the points and moves within the rules
 // and "result.dat" holding exactly three lines and the end mark.

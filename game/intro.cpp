@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The switch to graphics and the intro: rings drawn outwards from the centre, one a millisecond,
 // their colour changing every 79 radii; they stay as the background of the board.
 #include "game/tolimoza.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The turn loop: cursor steps, the Enter rule with its sliding turn-down, pairs, and the three
 // endings. Between two pairs the two cards turned last stay face up; a third turns the older down.
 #include <array>

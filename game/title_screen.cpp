@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text-mode title screen with the instructions and the difficulty prompt. It is written over
 // whatever the console shows, so that a second showing covers the first.
 #include <array>

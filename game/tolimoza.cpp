@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main sequence of the run and the module's state.
 #include "game/tolimoza.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module tolimoza: the program's one straight sequence, from the title screen through the intro
 // and the set-up of the board to the turn loop, and the state the turn loop keeps.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPack: a .deb of what the install rules put in place, whose dependencies dpkg-shlibdeps works
 # out from the program itself. Make it with `cpack` in the build folder (see packaging/release).
 set(CPACK_GENERATOR DEB)

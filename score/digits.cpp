@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A number's decimal digits on the graphics screen.
 #include "score/digits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the module shows a number: its decimal digits with no sign, no leading zeros and no
 // padding, written at the graphics text cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the three best scores: read from "result.dat" and shown row by row, the new points
 // placed with the player's name in the first entry they beat, the table written back whole, then
 // a key awaited. The table lives here only while HighScores runs.

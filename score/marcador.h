@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module marcador: what the player is told of the score. The status panel with the points, the
 // level and the moves left, and the table of the three best scores kept in "result.dat".
 // The module keeps no state: the table lives in the file.

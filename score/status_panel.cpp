@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status panel: a framed black box at the upper left with the points and the level, and the
 // line of the moves left to the right of the board. Every position is fixed; nothing is kept.
 #include <string_view>

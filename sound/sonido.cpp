@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The beep and the three tunes. A tune is a list of steps: a tone step changes the pitch and
 // waits, a silence step stops the speaker and waits, so consecutive tones follow without a gap.
 #include "sound/sonido.h"

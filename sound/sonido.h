@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Module sonido: every sound of the game on the PC speaker, played to its end before returning.
 #pragma once
 

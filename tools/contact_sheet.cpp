@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws every card picture face up on six boards, one for each look the levels give them, and
 // saves the screen as a PNG: level 0, level 1, and level 2 with four pairs of shifts. The lower
 // half of each board shows the same cards turned down again, with what survives the card back.

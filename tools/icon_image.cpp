@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's icon as files. The screen's pixels are 48/35 as tall as wide, so the cut-out is
 // stretched to that before it is fitted to the square: by area, in linear light, so that edges
 // stay sharp when it grows and colours stay true when it shrinks.

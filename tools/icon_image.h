@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's icon as files: a piece of the screen, its pixels stretched to the 4 : 3 frame the
 // game is shown in, centred on a transparent square, as a PNG of any size or as an SVG.
 #pragma once

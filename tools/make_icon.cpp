@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the game's icon with the game's own board code: a corner of a board with a pair found,
 // two cards still face down and the cursor on the last card turned, and writes it as a square
 // PNG of the given size or as an SVG. Usage: make_icon FILE.png SIZE | make_icon FILE.svg

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry in a browser: the stored files mounted on the working folder, the browser
 // device, and the game's main sequence run once.
 #include <sys/stat.h>

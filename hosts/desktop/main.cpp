@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop program's entry: reads the command line, opens the device that presents the game,
 // sets up the outputs asked for, and runs the game's main sequence once.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parsing the command line: every option is --name or --name=value.
 #include "hosts/desktop/options.h"
 

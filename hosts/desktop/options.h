@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: how the platform presents the game. The game itself reads no options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing the settings file: "key = value" lines, "#" comments, blank lines.
 #include "hosts/desktop/settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's settings file, $XDG_CONFIG_HOME/tolimoza/settings.conf: how the game is presented,
 // remembered for every run with a window or a terminal (the menu entry's too). One "key = value"
 // a line; options on the command line win over it, and a bad line is named in one warning and

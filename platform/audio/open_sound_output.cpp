@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one way a live device gets its sound output, whichever sound library the program is built
 // with: built into that library's device (devices/sdl_audio or devices/alsa_sound).
 #include <cstdio>

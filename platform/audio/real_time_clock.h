@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock of a live run (a window, a terminal): the steady clock since the game started, read
 // by the game and the sound device's thread alike.
 #pragma once

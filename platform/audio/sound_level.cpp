@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The volume's steps and its gain.
 #include "platform/audio/sound_level.h"
 

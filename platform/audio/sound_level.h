@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How loud the live devices play the speaker: a volume of 0..100 and a mute switch, changed by
 // the player's own keys during play and never by the game. The default volume is the level the
 // speaker has always had.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam between a device and the sound card: the speaker's changes go in stamped by the run's
 // real-time clock, and the sound device plays them as a stream (speaker_stream.h). Which sound
 // library plays them is chosen at build time; the devices only see this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mapping the clock to samples: one fixed line through an anchor at the nominal 48 kHz, so that
 // durations come out exact. A device whose clock drifts from the system's moves the present
 // moment away from the lead it should have; the line is then laid again while the speaker is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's timeline as an audio stream: changes stamped by the run's clock come in from the
 // game's thread and land at the very sample their time gives, so that a 150 ms beep is 150 ms of
 // audio however the threads are scheduled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fixed ring that one thread fills and another empties, without locks or allocation: the
 // speaker's changes travel through it from the game to the audio thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The square wave: a naive +1 / -1 wave with each edge's step replaced by a two-sample polynomial
 // (PolyBLEP), which removes most of the aliasing that makes a plain digital square wave harsh.
 #include "platform/audio/square_voice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker as the audio thread renders it: the timer's square wave at the pitch its whole
 // divisor gives, with band-limited edges (PolyBLEP) and short fades at starts and stops, so that
 // nothing clicks, centred on zero.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker stream's trace and drain.
 #include "platform/audio/stream_output.h"
 

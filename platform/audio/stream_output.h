@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every sound device that plays the speaker stream shares: the stream the game's changes
 // go into, the trace of what was rendered, and the drain before closing. A device adds only how
 // its sound library opens, feeds and closes.

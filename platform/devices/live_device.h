@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window and the terminal share as live devices: the run's real-time clock, and the
 // speaker played on the sound device from the moment the medium is open, at the player's level.
 #pragma once

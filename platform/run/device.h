@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seam between the run loop and a medium that presents the game: a device tells the time,
 // sleeps until a moment or until the player does something, shows a frame and sounds the speaker.
 // When any of that happens is the run loop's decision; a device only knows how its medium does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a device hands the run loop as its medium reports it: the player's keys, an interrupt, a
 // picture lost. Every way of playing ends up here as the keys a keyboard player would have typed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one list of arriving keys: script keys wait for room in the queue, live keys are dropped
 // without it, and both reach the queue in the order of their arrival.
 #include "platform/run/key_arrivals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys on their way to the type-ahead queue: those of a key script, typed at their times, and
 // the player's, typed live. One list for both, so that every device takes them the same way.
 #pragma once

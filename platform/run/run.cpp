@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run loop. A wait takes the keys that have arrived, shows a frame when the screen has changed
 // (at most once a frame period of the device, and only when it ends before the wait does or the
 // picture would otherwise go stale, so that showing the screen never holds up Delay), and sleeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run loop: how a run starts, waits and ends. Every blocking service waits here, on one
 // device; what arrives, when a frame is shown, how the cursor blinks and what a late wake-up means
 // are decided here, the same for every device.

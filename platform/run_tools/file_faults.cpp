@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The faults that tests inject into the file services: at most one pending for each step.
 #include "platform/run_tools/file_faults.h"
 

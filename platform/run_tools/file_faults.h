@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A seam for tests only: makes one step of the file services fail as the operating system would,
 // with a given error number, so that every failure path can be tried without a full disk.
 #pragma once

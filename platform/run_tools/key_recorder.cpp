@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key-script text of a recording: named keys by name, characters as quoted text, any other
 // code as key:N or ext:N, and wait:MS before a key that came later than the one before it.
 #include "platform/run_tools/key_recorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a run's keys as a key script: the time of day at the start, then every key that
 // arrived in the type-ahead queue with the time since the one before, so that playing the script
 // back with --keys replays the same game.

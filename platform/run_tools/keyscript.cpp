@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parsing key scripts and typing them: each key arrives at its time and waits in the type-ahead
 // queue until the game asks for it; a key arrives only when the queue has room.
 #include "platform/run_tools/keyscript.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key scripts: keystrokes written as text, typed at their arrival times on the run's clock, with
 // screenshots taken when the game next asks for a key. Tests, demos and replays use them.
 #pragma once

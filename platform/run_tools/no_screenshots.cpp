@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots in the browser build, which has no libpng: a key script's shot says it cannot be
 // taken. The page itself can always be captured by the browser.
 #include <cstdio>

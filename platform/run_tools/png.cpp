@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots as 8-bit indexed PNG files through libpng: the pixel values are the colour numbers
 // and the palette is the display's at that moment.
 #include "platform/run_tools/png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots: the screen as an 8-bit indexed PNG whose pixel values are the colour numbers.
 #pragma once
 

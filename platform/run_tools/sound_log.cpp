@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's timeline written out as the sound log.
 #include "platform/run_tools/sound_log.h"
 

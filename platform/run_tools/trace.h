@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing events for the benchmarks (--trace=FILE): one JSON object per line for each thing the
 // platform does that a player could time, stamped with the run's clock in microseconds. Off
 // unless a file is given; when on, each event is one short line added to a buffer on the game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time checks: a failed one ends the program with one line on stderr and status 4.
 #include "platform/services/checks.h"
 

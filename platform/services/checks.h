@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time checks that the game's arithmetic and indexing rely on, and the heap. A failed check
 // stops the program with a "run-time error" line on stderr and exit status 4.
 #pragma once

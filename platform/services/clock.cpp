@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Delay on this run's clock, the time of day as the PC's clock shows it, and the random
 // generator that Randomize reseeds from it.
 #include "platform/services/clock.h"

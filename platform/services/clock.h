@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time and chance: Delay, and the random generator that reseeds from the time of day.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: the cursor, the colour of the text written next, writing with wrap at the
 // right edge, and scrolling up one row when the text runs past the bottom.
 #include "platform/services/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console (80 x 25 cells, positions counted from 1) and the line input that reads
 // numbers and names from the keyboard with echo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ellipses about a centre: the outline, the filled shape and the disc that looks round on the
 // PC's tall pixels. Every row of an ellipse is one span, so the shapes are symmetric about the
 // centre on both axes and an outline is exactly the edge of the filled shape.

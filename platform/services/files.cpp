@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File services for the table of best scores: a fixed table of open files, reading a buffer at a
 // time by the table's reading rules, and a new content that replaces the old one only when it is
 // whole (written to a temporary file beside it, flushed to disk, then renamed over it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File services for the table of best scores: a text file of numbers and names in code page 437.
 // A service that fails prints "<label><file name>. Dos Error Code <errno>" on standard output and
 // ends the program with exit status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Filling the area around a point up to a border colour: a scanline fill with its own stack of
 // seeds and a record of the pixels done, so that it needs bounded memory on any screen and stops
 // even where the area already holds the fill colour.

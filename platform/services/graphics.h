@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics display services: a 640 x 350 raster in 16 colours, with shapes, fills and text in
 // 8 x 14 character cells. Only the low four bits of a colour number count; everything is clipped.
 #pragma once

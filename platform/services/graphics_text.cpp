@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text on the graphics screen: 80 x 25 cells of 8 x 14 pixels, a cursor that moves on with each
 // character, line ends, scrolling at the bottom, and the text and background colours.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The type-ahead queue and ReadKey, which hands an extended key on as 0 and then its scan code.
 #include "platform/services/keyboard.h"
 

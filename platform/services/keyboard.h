@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard: a type-ahead queue of keys as the PC's BIOS kept them, and ReadKey.
 #pragma once
 

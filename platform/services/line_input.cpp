@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line input from the keyboard with echo on the console: ReadLine for names, and ReadNumber,
 // which takes one word at a time of the current input line and converts it.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics mode itself, the clipped pixel and span setters every shape uses, and the
 // straight shapes: lines and boxes.
 #include <algorithm>

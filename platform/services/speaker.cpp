@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's state and its timeline: every change is stamped with the clock and handed to the
 // device, which renders it; the timeline also feeds the sound log.
 #include "platform/services/speaker.h"

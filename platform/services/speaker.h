@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker: a tone that sounds until it is changed or stopped.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 and Unicode: the text dump, the key script and typed text all pass through here.
 #include "platform/state/cp437.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 8 x 14 character set of the display: one glyph for each of the 256 code page 437 codes,
 // used for the text console and for text on the graphics screen.
 #pragma once

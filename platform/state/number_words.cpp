@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The number conversion of ReadNumber, also used where the table's file holds numbers.
 #include "platform/state/number_words.h"
 

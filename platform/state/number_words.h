@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the game turns a word into a number: ReadNumber's conversion, also used for the numbers in
 // the table's file.
 #pragma once

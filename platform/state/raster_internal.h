@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel access shared by the drawing services: every shape ends up as pixels and horizontal
 // spans that are clipped here, so the shapes can be computed in plain int coordinates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What each service keeps, put back as it is when the program starts: the run loop's fresh run
 // calls these, and nothing else should.
 #pragma once

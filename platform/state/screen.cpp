@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's state, its palette, and the picture it shows: the raster in graphics mode, the
 // console drawn in the 8 x 14 font in text mode.
 #include "platform/state/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the display holds: the mode, the 640 x 350 raster with its palette, the text state of the
 // graphics screen and the 80 x 25 text console. The services change it; a backend only shows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console as text, for the text dump and tests, and a fresh display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's changes as the clock stamped them, for the sound log and for tests.
 #pragma once
 

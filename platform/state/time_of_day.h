@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the run's clock stands in the day at its start: as --time-of-day, a key script's
 // time-of-day: token and a recording's first line give it.
 #pragma once

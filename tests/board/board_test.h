@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the board's tests share: a headless platform in graphics mode, one board handle that the
 // test fills with NewBoard, and the geometry of the board on the screen.
 #pragma once

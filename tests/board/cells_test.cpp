@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One cell at a time: the cursor's rectangle and its black trace, the card back that covers it,
 // the face that clears it, and where the pen stands for the picture.
 #include <gtest/gtest.h>

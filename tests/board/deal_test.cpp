@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The board record by level, the deal's rules, and the points. The deal is checked by what it
 // must show, not by dealing again: every picture twice, drawn from the game's random sequence
 // and so fixed by the time of day alone, and the layout that each level's reseeds leave while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The empty grid drawn line by line to its tones, then the frame, and the 36 card backs of the
 // deal: which pixels turn yellow and cyan, and what the speaker and the clock do meanwhile.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The card pictures under the board's shifts: colours and radii as the shifts make them, which
 // disc covers which, colours above 15 showing their low four bits, and a shape in the line
 // colour that the card back's fill goes round.

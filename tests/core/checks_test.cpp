@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time checks: a sum that does not fit, an index outside its array or a nil handle stops the
 // program with one line on stderr and status 4; within bounds they give the plain result.
 #include "platform/services/checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock: Delay on the virtual clock, the time of day in the PC's ticks, and the generator.
 #include "platform/services/clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ReadKey and the type-ahead queue: extended keys in two codes, 15 keys deep, Ctrl-C.
 #include "platform/services/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key scripts: what each token types, the faults the parser names, and how keys arrive.
 #include "platform/run_tools/keyscript.h"
 

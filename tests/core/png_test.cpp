@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots: the colour numbers and the palette survive a round trip through the PNG file.
 #include "platform/run_tools/png.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run loop on a device of the test's own, whose sleep may wake late: what a change made on
 // waking is stamped with, when frames are shown, how the cursor blinks, and how script and live
 // keys reach the queue. Every device shares this loop, so what holds here holds for all.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The README's usage block is what tolimoza --help prints, and its key scripts paragraph names
 # every token (each one that the fuzz corpus's every_token script uses).
 # Usage: check_readme.sh PROGRAM SOURCE_FOLDER

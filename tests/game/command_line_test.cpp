@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: faults are one clear line on stderr and status 2; --help and --version.
 #include <gtest/gtest.h>
 

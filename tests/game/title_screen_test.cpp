@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title screen and the difficulty prompt, run as a player meets them: the text on the
 // console, the tones and pauses, the answers taken and refused, and the intro's rings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The trace that --trace writes: one flat JSON object per line, the clock's stamp and the event,
 // with every Delay's begin and end, the speaker's changes and the keys the game took, in order.
 #include <gtest/gtest.h>

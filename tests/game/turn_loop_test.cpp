@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games played headless at level 0 with the clock standing still, so that the two cards of
 // every pair lie in rows 0-1, 2-3 and 4-5 of one column. Each case checks what the player sees
 // and hears: the cells, the panel, the table, the sound log, "result.dat" and the exit status.

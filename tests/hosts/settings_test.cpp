@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: what each key takes, the one warning for each bad line (the rest still
 // applies), where the file lies, the command line winning over it, and the keys the window
 // writes back, each in its own line, the file replaced whole.

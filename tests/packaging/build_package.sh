@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the package the other packaging checks look at and installs it into a scratch root:
 # a release build configured for /usr in a build folder of its own (kept, so a second run only
 # rebuilds what changed), or the .deb that TOLIMOZA_PACKAGE names (the release script's).

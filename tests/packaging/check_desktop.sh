@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The menu entry: valid for desktop-file-validate without a remark, in English and Spanish, in
 # the game categories, and its icon installed at every size the package draws it.
 # Usage: check_desktop.sh WORK_FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The icon: square RGBA PNGs at 48, 128 and 256 pixels and an SVG, all drawn by make_icon, and
 # docs/icon.png the 256-pixel one as the game's pictures draw it now.
 # Usage: check_icons.sh WORK_FOLDER SOURCE_FOLDER

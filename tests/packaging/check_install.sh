@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The installed game runs: --version, a headless game that keeps its table in the folder it is
 # started in, and the menu entry's command, which plays in the player's data folder
 # ($XDG_DATA_HOME/tolimoza, or ~/.local/share/tolimoza) and makes it when missing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The licences in the package: a machine-readable copyright file (python3-debian's strict parse)
 # with a paragraph for every licence it names, the GPL by the system's copy, the font's OFL word
 # for word as it lies beside the font table; and a Debian changelog of this version, signed by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # lintian --pedantic on the .deb: no error and no warning, and every remark it still makes (info,
 # pedantic or experimental) named in packaging/README.md with the reason it stays.
 # Usage: check_lintian.sh WORK_FOLDER SOURCE_FOLDER

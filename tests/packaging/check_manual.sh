@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The manual page: `man tolimoza` finds it where the package put it and renders it without a
 # warning; it is this version's and describes every option that tolimoza --help lists.
 # Usage: check_manual.sh WORK_FOLDER

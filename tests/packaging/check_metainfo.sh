@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The AppStream metainfo: valid for appstreamcli --pedantic without a warning, its newest release
 # the program's version, with a licence, a developer and a content rating, and what it names
 # there: the menu entry, the program, the screenshots (docs/ pictures, installed in the package

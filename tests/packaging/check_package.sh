@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The .deb itself: everything under /usr and nothing that runs at install or removal (so nothing
 # can touch a player's files), and dependencies that name the packages of every library the
 # program loads, satisfiable on this machine. Usage: check_package.sh WORK_FOLDER

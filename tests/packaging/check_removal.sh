@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Removing the package (purge) takes all its files and leaves the player's table as it was.
 # Runs last: it undoes what build_package.sh installed. Usage: check_removal.sh WORK_FOLDER
 set -euo pipefail

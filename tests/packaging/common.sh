@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the packaging checks, sourced with the work folder as $1: where the package and its
 # scratch root are, dpkg on that root, and a short headless game.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: where the cursor goes, how text wraps at the right edge and how the console
 // scrolls at the bottom.
 #include "platform/services/console.h"

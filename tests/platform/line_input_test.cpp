@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line input: how ReadNumber splits the input line into words and converts them, how
 // FlushKeyboard drops what is left, and how ReadLine edits and echoes a line.
 #include <gtest/gtest.h>

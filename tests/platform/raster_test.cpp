@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics display services checked against the raster they leave: lines, boxes, ellipses,
 // flood fills and text in 8 x 14 cells, with clipping at the edges and colours by their low bits.
 #include <algorithm>

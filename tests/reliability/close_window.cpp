@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks an X window to close, as a window manager's close button does: a WM_DELETE_WINDOW message
 // to the window, which its program hears as the player closing it.
 //   close_window WINDOW_ID   (the display from DISPLAY)

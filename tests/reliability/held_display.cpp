@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Holding a connection to an X server open for as long as a test needs it.
 #include "tests/reliability/held_display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A connection to an X server held open, so that the server never finds itself without clients
 // and resets, when a game that starts meanwhile would find no display.
 #pragma once

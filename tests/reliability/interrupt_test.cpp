@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ctrl-C (key code 3) in a headless game, at each kind of wait: the game ends at once with status
 // 130, and "result.dat" is the old table byte for byte, or, once the name has been entered and
 // the new table written, the new one; never a temporary file left beside it.

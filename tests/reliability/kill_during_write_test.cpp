@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Headless games killed with SIGKILL at random moments while they write "result.dat": afterwards
 // the file is always either the old table or the new one, never a mix or a part. Each kill is
 // aimed at the write itself: a watch on the folder sees the new content's temporary file appear,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "result.dat" far larger than the game ever writes, read by a whole headless game: a sparse file
 // of 1 GiB and files holding one 10 MB line. The table reads by the usual rules, in bounded
 // memory: the game's peak resident memory grows by less than 2 MB over an ordinary game.

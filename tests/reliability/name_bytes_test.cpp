@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every byte value 0x01..0xFF in a name: written to "result.dat", read back the same, and shown
 // in the table with its own glyph of the font. Two routes in: typed at the name prompt, where
 // ReadLine keeps the codes 32..255 but 127 (which erases, like 8), and written in the file,

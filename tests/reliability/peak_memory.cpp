@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a program in a folder and prints its exit status, its peak resident memory in KB and its
 // wall time in seconds. Started from this small process, the program's peak is its own: a child
 // exec'd straight from a large test process would be charged with that process's memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A game in a real window (on a private X server) left while the player types a name for the
 // table: the window closed, Ctrl-C pressed in it, or SIGINT sent to the program. Each ends the
 // game with status 130 and leaves the old "result.dat" byte for byte, with no temporary file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each write call of the write-back of "result.dat" made to fail in turn (the other steps, create,
 // flush, close and rename, are tried in tests/score): the old file stays byte for byte, and no
 // temporary file is left beside it. A write interrupted by a signal is tried again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file services behind "result.dat": the reading rules for numbers and names, tokens and
 // lines of any length, the bytes each write gives, a new content that appears only when whole,
 // and the failures of the services themselves.

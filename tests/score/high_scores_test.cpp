@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of best scores end to end: where new points are placed and what the file holds
 // afterwards, what the screen shows while the name is typed and after, names in code page 437,
 // and the tables that survive many cycles, a missing file and a huge one.

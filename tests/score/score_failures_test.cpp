@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // When the file services fail while HighScores reads or writes back the table: one line on
 // standard output, exit status 1, the old "result.dat" byte for byte as it was and no temporary
 // file left beside it, whichever step failed.

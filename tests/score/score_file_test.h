@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the tests of "result.dat" share: each test runs in a fresh folder of its own, in graphics
 // mode, with no file faults pending; helpers put bytes in the file, read them back, list the
 // folder, and run a step that ends the program in a forked child whose standard output is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The status panel: which lines of its overlapping frames stay visible, the black inside, the
 // captions and numbers in their cells, and the moves line that never leaves a stale digit.
 #include <gtest/gtest.h>

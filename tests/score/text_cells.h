@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads text back from the graphics screen: whether character cells show given characters, each
 // glyph in a colour on colour 0, exactly as the 8 x 14 font draws them.
 #pragma once

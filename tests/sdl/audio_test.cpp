@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's sound as the window run plays it, through SDL's disk audio driver: the title
 // screen's beeps and the tune of a game given up, each tone measured from the samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Processes, the X server and window dumps for the desktop tests.
 #include "desktop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A desktop for tests of the real window: a private X server (Xvfb) on a free display, child
 // processes started and stopped by the test, and captures of a window's pixels read from xwd.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the picture goes in the window: its 4 : 3 frame (or square pixels) letterboxed in any
 // window, the whole multiple it is scaled to sharp first, and the first window's size.
 #include "platform/devices/window/frame_layout.h"

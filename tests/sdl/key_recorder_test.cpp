@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recording is a key script: read back, it gives the same keys at the same times, from the same
 // time of day.
 #include "platform/run_tools/key_recorder.h"

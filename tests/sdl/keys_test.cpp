@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL's events as the game receives them: the PC's codes for the named keys, code page 437 for
 // typed text, and the window's own keys and interrupts that never reach the game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's audio: the PC's pitches, a wave without clicks or offset, and changes that land
 // at the samples their clock times give whatever the audio device's timing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tones are the stretches where the wave stays above half its peak; inside one, the half periods
 // between zero crossings fall into runs of one length, a step of pitch each. A change of pitch
 // inside a half period leaves one half period of neither length, and where in it the change came

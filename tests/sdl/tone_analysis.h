@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measuring the speaker's sound from its samples: where each tone starts and ends (at half its
 // level, which the fades reach half-way through) and the steps of pitch inside it, each edge of
 // the square wave placed to a fraction of a sample.

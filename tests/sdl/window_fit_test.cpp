@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The first window fits the desktop: by default the largest 4 : 3 window that fits, not only a
 // whole multiple of 640 x 480; a --scale too large for the desktop is cut down to that, with one
 // notice that says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's frame and its own keys: by default the picture fills a 4 : 3 frame letterboxed in
 // a window of any shape; the fullscreen keys never reach the game and Ctrl-C ends it; without a
 // display the game says how to play.

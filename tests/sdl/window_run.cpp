@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window tests' fixture: one X server per test, stopped with it, and a folder per test that
 // is kept when the test fails, for a look at the screenshots.
 #include "window_run.h"

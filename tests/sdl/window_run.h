@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests that play the game in a real window on a private X server: the game's binary, its
 // folders, headless runs to compare with, and the window's pixels and keys through X tools.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file in a window run: its scale and mute are taken, a misspelt key is one warning
 // and the game plays on, and an option on the command line wins over the file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound's own keys in a window run, heard through SDL's disk audio driver: F9 makes the
 // speaker softer by the step asked for, F8 silences it, the level shows for a moment over the
 // picture and leaves it, and none of it reaches the game: its keys, its speaker and its pictures

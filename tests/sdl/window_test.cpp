@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game in a real window: with square pixels at scale 1 the window shows exactly what a
 // headless run of the same keys shows; by default the picture fills a 4 : 3 frame letterboxed in
 // any window; a game played there and recorded replays headless to the same end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The beep and the tunes, as the speaker's timeline shows them.
 #include "sound/sonido.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One headless device for the whole process, made new for each run.
 #include "tests/support/fresh_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A new run of the program inside a test or fuzz process, on the headless device: every test
 // and every fuzz target starts its run here, so that none of them leaves out a reset.
 #pragma once

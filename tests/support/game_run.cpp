@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running the program as a subprocess and reading back what it wrote.
 #include "tests/support/game_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs of the game as a player would make them: the program run headless in a folder of
 // its own with a key script, and everything it left behind read back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh platform on the headless backend for each test.
 #include "tests/support/headless_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh run on the headless device for each in-process test (FreshRun): blank console, text
 // mode, empty key queue, no file fault pending, the clock at 0 and the time of day at midnight.
 #pragma once

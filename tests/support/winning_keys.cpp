@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A won game as keys of a script.
 #include "tests/support/winning_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of a game won at level 0, for every test that needs one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which backend a run takes: a window when there is a display, else the terminal when standard
 // input and output are one, else one line that says how to play headless; --window and
 // --terminal choose for themselves.

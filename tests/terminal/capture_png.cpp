@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws a captured terminal screen as a PNG, as a terminal with the PC's font and colours would
 // show it: each cell 8 x 14 pixels, block and sextant symbols drawn as the shapes they name.
 // Usage: terminal_capture_png CAPTURE.txt COLUMNS OUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SGR codes that tmux writes when it prints a pane's cells: reset, the 16 colours in their
 // two ranges, 38/48 with 5 (a pen) or 2 (RGB), 39/49 for the defaults and 7 for reverse video.
 #include "tests/terminal/captured_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A terminal's screen as `tmux capture-pane -e -p` prints it, read back into cells: the
 // character in each and its colours, as the SGR codes before it set them.
 #pragma once

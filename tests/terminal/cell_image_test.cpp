@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The raster at chafa's size: each cell in 2 x 3 blocks of the raster's own colours, thin lines
 // kept in theirs, and sharp scaling for pixels.
 #include "platform/devices/terminal/cell_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console in the terminal: the colour numbers as SGR codes, code page 437 as UTF-8, the
 // rows and columns where they belong, and the cursor.
 #include "platform/devices/terminal/console_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every way a run ends gives the terminal back as it was: the alternate screen left, the cursor
 // shown, the modes reset and the settings (stty -g) unchanged; and a line that the program wrote
 // on its way out stands on the player's screen afterwards.

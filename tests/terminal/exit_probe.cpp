@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program on the terminal device that ends as the game never does in valid play, so that the
 // tests see the terminal given back then too. Usage: terminal_exit_probe run-time-error|abort
 #include <cstdlib>

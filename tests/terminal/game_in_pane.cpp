@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Positions on the raster from the game's own layout: the board's cells of 32 x 25 pixels from
 // (200, 60), the table's box from (200, 219) to (600, 300) in its frame to (602, 302).
 #include "tests/terminal/game_in_pane.h"

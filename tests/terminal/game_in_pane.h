@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game as a 160 x 50 tmux pane shows it: where the raster's pixels land, and the moments of
 // a game that a test waits for.
 #pragma once

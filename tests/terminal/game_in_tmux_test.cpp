@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole game in a tmux pane as a player sees it: the title screen as text at its rows and
 // columns, the board's grid and cards in their colours, a card turned, Escape and the table of
 // best scores, and the terminal's settings as they were once the program has ended.

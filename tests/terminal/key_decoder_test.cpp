@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key decoder: what terminals send for each key, whole or in pieces, and a lone Escape.
 #include "platform/devices/terminal/key_decoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen through chafa: a 4 : 3 frame sized to the terminal, the game's colours as
 // the exact pens or as the exact RGB, and only the rows of cells that changed drawn again.
 #include "platform/devices/terminal/picture.h"

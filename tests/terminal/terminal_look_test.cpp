@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the environment tells of the terminal: the colours from chafa's database, pixels only
 // for terminals that name themselves, and the command line's word above both.
 #include "platform/devices/terminal/terminal_look.h"

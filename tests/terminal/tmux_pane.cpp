@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tmux driven through its command line. The pane runs a small shell script that reads the
 // terminal's settings, runs the program and reads them again, then keeps the pane open.
 #include "tests/terminal/tmux_pane.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program in a terminal of its own for a test: a detached tmux pane on a tmux server of its
 // own (its own socket, so nothing else is touched), keys sent as a player types them, the pane
 // read back, and the server ended with the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keys pressed in a browser as the game receives them: arrows as 0 and their scan codes, the
 // named keys it reads, typed characters in code page 437, and the keys left to the browser.
 #include "platform/devices/browser/browser_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the page's tests and measurements share: the page served by web/serve on 127.0.0.1, and
 // Debian's Chromium, headless with a fresh profile, driven by playwright-core from build/.
 import { spawn, execFileSync } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game played in headless Chromium through its web page, as a player would: the title screen,
 // the board and its cursor, a pair found with its tune, a game lost with a name entered, and the
 // table of best scores read back after the page is loaded again.

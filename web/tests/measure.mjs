@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the web page for docs/web.md, and takes docs/web.png: the sizes of the compiled game,
 // the page's load time over fresh profiles, the intro's length on the page's clock, the CPU the
 // page takes while the game waits for a key, and a screenshot of a game in progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the game's screen from the page: the 640 x 350 frame that the backend puts on its own
 // canvas (Module.frameCanvas) before it is scaled onto the page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker stream played on ALSA's default device, for a program built without the window
 // (and so without SDL): a thread of its own renders a block and writes it, blocking, as the
 // device takes it.

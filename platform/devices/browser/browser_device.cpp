@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device's C++ half: the clock, the frames and the keys. What touches the page
 // (canvas, timers, audio, stored files) is in the JavaScript half, web_*.js.
 #include "platform/devices/browser/browser_device.h"

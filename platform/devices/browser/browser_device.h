@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device: the screen drawn on a canvas, keys from keydown events, the clock on the
 // page's performance clock, and the speaker as a square wave on the page's audio clock. A sleep
 // suspends the program (ASYNCIFY) and leaves the page live.

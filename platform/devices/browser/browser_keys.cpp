@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser's key names and typed characters as the PC's keyboard gave them to the game.
 #include "platform/devices/browser/browser_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a key pressed in the browser reaches the game: a keydown's key name and modifiers turned
 // into the PC's key codes, or nothing for the keys that the browser keeps for itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the JavaScript half of the browser device gives the C++ half (web_*.js, linked in as
 // emscripten libraries). The two waits suspend the program through ASYNCIFY.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device's screen: a 640 x 350 canvas of its own, drawn onto the page's canvas in a
 // 4 : 3 box as the largest whole multiple of the frame that fits, then stretched smoothly the
 // rest of the way (or not at all when the box is an exact multiple); and the text cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's sound level on the page: F8 mute, F9 softer, F10 louder and the page's mute
 // button, which the game never sees. The level is shown for a moment in a box over the screen
 // (never on the game's canvas) and kept in the browser's local storage for the next visit.

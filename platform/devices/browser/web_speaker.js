@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser backend's speaker: a square-wave oscillator and its gate, scheduled on the audio
 // clock, which one offset ties to the run's clock, so the sound keeps the rhythm the game timed.
 // Browsers start audio only on a user's action: the context is made (or resumed) on a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device's waits and stored files. A waiting program is suspended (ASYNCIFY) and
 // the page stays live: a timer or the next key, whichever comes first, resumes it.
 // The save folder is an IndexedDB file system, read in at the start, written out as it changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device's clock, and SIGINT as its player's Ctrl-C.
 #include "platform/devices/headless/headless_device.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device: no picture, no sound and nobody at the keyboard, on a virtual clock that
 // jumps to every wake time at once, so that a whole game runs in milliseconds and always the same
 // way.

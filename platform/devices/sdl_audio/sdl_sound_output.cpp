@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening, feeding and closing the sound device through SDL. The device's thread only renders
 // the stream: no locks and no allocation there.
 #include "platform/devices/sdl_audio/sdl_sound_output.h"

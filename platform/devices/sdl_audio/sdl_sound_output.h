@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker on the desktop's sound device through SDL's audio, opened with its own subsystem so
 // that a failing device never takes a window down.
 #pragma once

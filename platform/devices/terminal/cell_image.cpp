@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two ways to the size chafa draws from. A cell's blocks split its 8 x 8 pixels as chafa's
 // sextants do: columns 0-3 and 4-7, rows 0-2, 3-4 and 5-7.
 #include "platform/devices/terminal/cell_image.h"

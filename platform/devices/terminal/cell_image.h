@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The raster at the size that chafa draws from, in colour numbers. For symbols each cell is
 // reduced to the 2 x 3 blocks that a sextant can show, each of one colour of the raster: a line
 // one pixel thin (the grid, the cursor's frame) keeps its own colour in the blocks it crosses

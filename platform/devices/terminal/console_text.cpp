@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Console cells to UTF-8 with SGR colours; a colour code is written only where it changes.
 #include "platform/devices/terminal/console_text.h"
 

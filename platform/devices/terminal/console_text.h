@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console as terminal output: its 80 x 25 cells in the terminal's top-left 80 x 25
 // cells, the 16 colours as SGR codes on black, code page 437 as UTF-8, and the cursor.
 #pragma once

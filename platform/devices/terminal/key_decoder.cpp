@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sequences of the xterm family, which nearly every terminal sends: CSI (ESC [) with a final
 // letter or a number and '~', and SS3 (ESC O) with a letter, as in application cursor mode.
 #include "platform/devices/terminal/key_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a terminal in raw mode sends for each key, turned into the PC's key codes: escape
 // sequences for the arrows and the other named keys, control codes, and UTF-8 text as code page
 // 437. Bytes may come in any pieces; a lone Escape is told from the start of a sequence by the

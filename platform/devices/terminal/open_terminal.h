@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the terminal device, for the program's entry: the game played in the terminal it was
 // started from, with the options such a run takes, without chafa's headers.
 #pragma once

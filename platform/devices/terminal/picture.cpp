@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The raster through chafa. Its preprocessing and dithering stay off: they would brighten the
 // dark colours and speckle the flat ones, and the game's picture has only 16 flat colours.
 #include "platform/devices/terminal/picture.h"

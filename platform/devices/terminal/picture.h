@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen drawn by chafa: the 640 x 350 raster in a 4 : 3 frame sized to the
 // terminal, as Unicode block symbols in the terminal's colours, or as sixel or kitty pixels.
 #pragma once

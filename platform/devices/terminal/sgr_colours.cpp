@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC numbers its colours blue, green, red (bit 0 blue); ANSI numbers them red, green, blue.
 #include "platform/devices/terminal/sgr_colours.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's 16 colours as a terminal's: a colour number becomes the ANSI pen that shows the same
 // colour (the two number their colours in different orders) and that pen's SGR codes.
 #pragma once

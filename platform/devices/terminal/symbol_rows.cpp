@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // chafa's canvas matches symbols for every cell it draws, whatever the cell holds; a flat cell
 // needs no match, and on the game's screens two cells in three are flat.
 #include "platform/devices/terminal/symbol_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rows of symbol cells through chafa, with chafa's work spent only where it is needed: the cells
 // that mix colours are gathered into one canvas that chafa draws, and every cell, those and the
 // ones of a single flat colour (blanks in that colour), is set into a row that chafa prints.

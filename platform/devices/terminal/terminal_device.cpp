@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal device's medium: raw bytes read and decoded into keys, ppoll() to sleep, and frames
 // written as one update of text and pictures.
 #include "platform/devices/terminal/terminal_device.h"

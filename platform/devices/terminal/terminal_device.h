@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal device: the game in the terminal it was started from, on the wall clock, with the
 // PC speaker's sound when there is a sound device. It sleeps in ppoll() on the keyboard and the
 // resize signal, decodes the raw keys, and draws frames as text and pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The environment's word on the terminal: chafa's terminal database for the colours, the
 // terminal's own variables for pixel graphics.
 #include "platform/devices/terminal/terminal_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the terminal can show, as far as its environment tells: truecolour or the 16 colours,
 // and whether the picture is drawn in Unicode symbols, sixels or kitty's graphics.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A terminal's size in cells, and in pixels when it tells them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Raw mode and the alternate screen, and their undoing. Everything a signal handler needs is
 // set up front in plain variables, so that the handler restores the terminal with write and
 // tcsetattr alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal that the game is played in: raw mode and the alternate screen for the whole run,
 // and the way back to the player's own settings from every end of it, a signal's included.
 #pragma once

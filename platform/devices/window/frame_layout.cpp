@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame's geometry: letterboxing and the sharp scaling step.
 #include "platform/devices/window/frame_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the 640 x 350 picture goes in a window of any size: a 4 : 3 frame as a PC monitor showed
 // it (or square pixels), letterboxed, and the integer multiple it is first scaled to, sharp.
 #pragma once

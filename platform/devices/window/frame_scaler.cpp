@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each frame pixel blends at most four raster pixels: the sharp copy's two neighbouring columns
 // and rows around the pixel's centre, each of them some raster pixel repeated. Most of the screen
 // is flat colour, where the four are one and the blend is skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture at the frame's size, on the CPU in one pass from the raster's colour numbers:
 // nearest-neighbour to the sharp whole multiple, then linear down to the frame. Any part of the
 // frame can be worked out again alone, pixel for pixel as a whole pass gives it, so that a card

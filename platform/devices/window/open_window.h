@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening the window device, for the program's entry, without SDL's headers.
 #pragma once
 

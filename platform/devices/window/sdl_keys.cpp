@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's keyboard as SDL reports it: named keys by their physical position, characters through
 // SDL's text input, so that the desktop's layout and dead keys (for á, ñ, ü) work as usual.
 #include "platform/devices/window/sdl_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL's keyboard, text and window events as the game receives them: the PC's key codes, or an
 // action of the window itself. A pure function, so that it is tested without a window.
 #pragma once

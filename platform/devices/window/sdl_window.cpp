@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window and the picture at its frame's size, worked out on the CPU and drawn into the
 // window's own surface: only the part of the frame that a change touches is worked out and copied
 // to the screen, so that a card turned or a blinking cursor costs next to nothing, and presenting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's one window: shows the 640 x 350 picture in its frame, letterboxed, scaled sharp
 // (nearest-neighbour to a whole multiple, then smooth to the frame), with the text cursor's
 // underline over it, and the sound's level for a moment when the player changes it; and goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The overlay in the PC's own colours: dark grey ground, light grey bars, bright white when lit,
 // and a light red cross for silence.
 #include "platform/devices/window/sound_overlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound's level shown for a moment over the window's picture when the player changes it: a
 // loudspeaker and ten bars, drawn by the window on its own surface, never into the game's
 // raster, so that screenshots and the game's pixels stay as the game drew them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window device's medium: SDL's display, events and window surface.
 #include "platform/devices/window/window_device.h"
 

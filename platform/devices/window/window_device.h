@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window device: the game in a desktop window with the PC speaker's sound, on the wall clock.
 // It sleeps in SDL's event wait, turns SDL's events into the player's keys and shows frames in
 // the window; the run loop decides when. Its own keys (fullscreen, the sound's level) never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL wakes its own wait for events with a message to the window, sent over a second X
 // connection. One sent just as the window closes at the end of the run can reach the X server
 // after the window is gone, and Xlib's handler would then end the program with status 1 in place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one X error of a window run that is no fault of the run's, let pass so that the program
 // ends with its own status.
 #pragma once
