@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the three best scores: read from "result.dat" and shown row by row, the new points
 // placed with the player's name in the first entry they beat, the table written back whole, then
-// a key awaited. The table lives here only while HighScores runs.
+// a key awaited. The table lives here only while HighScores runs. Other games may share the file:
+// the write-back places the new score into the table as it stands when it is saved.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -80,6 +81,24 @@ void PlaceNewScore(std::uint16_t row, ScoreEntry& entry, std::uint16_t points) {
   }
 }
 
+// The new points replace the first entry, in file order, whose points are lower.
+void PlaceScore(Table& table, const ScoreEntry& placed) {
+  for (ScoreEntry& entry : table) {
+    if (entry.points < placed.points) {
+      entry = placed;
+      return;
+    }
+  }
+}
+
+Table ReadTable() {
+  const FileHandle handle = OpenFile(kFileName);
+  Table table{};
+  for (ScoreEntry& entry : table) ReadEntry(handle, entry);
+  CloseFile(handle);
+  return table;
+}
+
 void WriteTable(const Table& table) {
   const FileHandle handle = CreateFile(kFileName);
   for (const ScoreEntry& entry : table) {
@@ -92,6 +111,17 @@ void WriteTable(const Table& table) {
   CloseFile(handle);
 }
 
+// Writes the table back, with the score placed in it if there was one. Another game may have
+// saved its table since this one was read: under the lock the file is read again, and the score
+// takes its place in the table as it now stands, by the same rule.
+void SaveTable(const ScoreEntry* placed) {
+  const FileHandle lock = LockFile(kFileName);
+  Table table = ReadTable();
+  if (placed != nullptr) PlaceScore(table, *placed);
+  WriteTable(table);
+  UnlockFile(lock);
+}
+
 }  // namespace
 
 void HighScores(std::uint16_t points) {
@@ -101,7 +131,7 @@ void HighScores(std::uint16_t points) {
   SetBackgroundColour(kBackground);
   SetTextColour(kTableColour);
   const FileHandle handle = OpenFile(kFileName);
-  bool notYetPlaced = true;
+  const ScoreEntry* placed = nullptr;  // not yet placed while null
   SetTextPosition(kTitleRow, kTitleColumn);
   WriteText(kTitle);
 
@@ -112,15 +142,15 @@ void HighScores(std::uint16_t points) {
     ScoreEntry& entry = At(table, i);
     SetTextPosition(row, kEntryColumn);
     ReadEntry(handle, entry);
-    if (entry.points < points && notYetPlaced) {
-      notYetPlaced = false;
+    if (entry.points < points && placed == nullptr) {
+      placed = &entry;
       PlaceNewScore(row, entry, points);
     } else {
       ShowEntry(entry);
     }
   }
   CloseFile(handle);
-  WriteTable(table);
+  SaveTable(placed);
 
   FlushKeyboard();
   ReadKey();

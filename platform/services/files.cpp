@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // File services for the table of best scores: a fixed table of open files, reading a buffer at a
 // time by the table's reading rules, and a new content that replaces the old one only when it is
-// whole (written to a temporary file beside it, flushed to disk, then renamed over it).
+// whole (written to a temporary file beside it, flushed to disk, then renamed over it), under a
+// lock that lets one game at a time save.
 #include "platform/services/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +20,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/run/device.h"
 #include "platform/run/run.h"
 #include "platform/run_tools/file_faults.h"
 #include "platform/services/checks.h"
+#include "platform/services/file_places.h"
 #include "platform/state/number_words.h"
 
 namespace platform {
@@ -32,8 +38,12 @@ constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kEndMark = '\x1A';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTempSuffix = ".XXXXXX";
-constexpr mode_t kOrdinaryMode = 0666;
+constexpr std::string_view kLockSuffix = ".lock";
+constexpr mode_t kLockMode = 0644;  // anyone who shares the table may take its lock
+// How often a lock that another game holds is tried again, and after how many tries (3 s) the
+// wait is said.
+constexpr std::int64_t kLockRetryUs = 20'000;
+constexpr int kTriesBeforeNotice = 150;
 
 constexpr std::string_view kOpenLabel = "Open : ";
 constexpr std::string_view kCreateLabel = "Create : ";
@@ -43,11 +53,18 @@ constexpr std::string_view kWriteLabel = "Write : ";
 constexpr std::string_view kReadLabel = "Read : ";
 constexpr std::string_view kErrorCode = ". Dos Error Code ";
 
+enum class Use {
+  Reading,  // from OpenFile
+  Writing,  // from CreateFile: written to tempPath, put in place at path by CloseFile
+  Locking,  // from LockFile: fd holds the lock, or is kNoFile when there is none to hold
+};
+
 struct OpenedFile {
   bool inUse = false;
-  bool created = false;  // from CreateFile: written to tempPath, put in place by CloseFile
+  Use use = Use::Reading;
   int fd = kNoFile;
   std::string name;  // as the game named it
+  std::string path;  // where the file is: the name, or the target of the player's link
   std::string tempPath;
   std::array<char, kReadBufferSize> buffer{};
   std::size_t length = 0;    // bytes held in buffer
@@ -78,9 +95,10 @@ FileHandle Claim(std::string_view label, std::string_view name) {
     OpenedFile& file = files[i];
     if (file.inUse) continue;
     file.inUse = true;
-    file.created = false;
+    file.use = Use::Reading;
     file.fd = kNoFile;
     file.name = name;
+    file.path = name;
     file.tempPath.clear();
     file.length = 0;
     file.position = 0;
@@ -98,16 +116,18 @@ OpenedFile& FileOf(FileHandle handle) {
   return files[handle - 1];
 }
 
-OpenedFile& ReadableFile(FileHandle handle) {
+OpenedFile& FileFor(FileHandle handle, Use use) {
   OpenedFile& file = FileOf(handle);
-  if (file.created) RunTimeError("file not open for reading");
+  if (file.use != use) RunTimeError("file not open for that");
   return file;
 }
 
+OpenedFile& ReadableFile(FileHandle handle) {
+  return FileFor(handle, Use::Reading);
+}
+
 OpenedFile& WritableFile(FileHandle handle) {
-  OpenedFile& file = FileOf(handle);
-  if (!file.created) RunTimeError("file not open for writing");
-  return file;
+  return FileFor(handle, Use::Writing);
 }
 
 // A failed step of writing a new content: the temporary file goes, so the old file stays whole.
@@ -115,14 +135,22 @@ OpenedFile& WritableFile(FileHandle handle) {
   const int error = errno;
   if (file.fd != kNoFile) close(file.fd);
   unlink(file.tempPath.c_str());
+  ReleaseEndingSignals();
   file.inUse = false;
   Fail(label, shownName, error);
 }
 
-mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+// The table's file by the rule for folders that others may write: 0 with where it is, or the
+// error that refuses it. A link must lead to a regular file of the player's.
+int FindTable(std::string_view name, FilePlace& place) {
+  if (const int error = FindFile(name, place)) return error;
+  if (place.throughLink) {
+    const bool players =
+        place.exists && S_ISREG(place.info.st_mode) && place.info.st_uid == geteuid();
+    return players ? 0 : ELOOP;
+  }
+  if (!place.exists || S_ISREG(place.info.st_mode)) return 0;
+  return S_ISDIR(place.info.st_mode) ? EISDIR : EINVAL;
 }
 
 // The next byte without taking it, or kEndOfFile.
@@ -202,58 +230,62 @@ void WriteBytes(FileHandle handle, std::string_view bytes) {
   }
 }
 
+// The file found or opened is refused: the slot goes back, and the program ends.
+[[noreturn]] void FailUnclaimed(OpenedFile& file, std::string_view label, int error) {
+  file.inUse = false;
+  Fail(label, file.name, error);
+}
+
 }  // namespace
 
 FileHandle OpenFile(std::string_view name) {
   const FileHandle handle = Claim(kOpenLabel, name);
   OpenedFile& file = FileOf(handle);
-  const int fd = open(file.name.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) {
-    const int error = errno;
-    file.inUse = false;
-    Fail(kOpenLabel, name, error);
+  FilePlace place;
+  if (const int error = FindTable(name, place)) FailUnclaimed(file, kOpenLabel, error);
+  if (!place.exists) return handle;  // a missing file reads as an empty one
+  file.path = place.path;
+  // Without blocking, and never through a link: what was checked is what opens, or nothing.
+  const int fd = open(file.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return handle;  // gone since it was found
+  if (fd < 0) FailUnclaimed(file, kOpenLabel, errno);
+  struct stat opened {};
+  int refused = fstat(fd, &opened) != 0 ? errno : 0;
+  if (refused == 0 && !S_ISREG(opened.st_mode)) refused = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+  if (refused == 0 && place.throughLink && opened.st_uid != geteuid()) refused = ELOOP;
+  if (refused != 0) {
+    close(fd);
+    FailUnclaimed(file, kOpenLabel, refused);
   }
-  file.fd = fd < 0 ? kNoFile : fd;
+  file.fd = fd;
   return handle;
 }
 
 FileHandle CreateFile(std::string_view name) {
   const FileHandle handle = Claim(kCreateLabel, name);
   OpenedFile& file = FileOf(handle);
-  file.created = true;
-  file.tempPath.append(name).append(kTempSuffix);
+  file.use = Use::Writing;
+  FilePlace place;
+  if (const int error = FindTable(name, place)) FailUnclaimed(file, kCreateLabel, error);
+  file.path = place.path;
+  file.tempPath = TemporaryPattern(file.path);
+  // Until the new content is in place or gone, a signal that would end the program waits.
+  HoldEndingSignals();
   const int fd = Step(FileStep::Create, [&] { return mkstemp(file.tempPath.data()); });
   if (fd < 0) {
     const int error = errno;
-    file.inUse = false;
-    Fail(kCreateLabel, name, error);
+    ReleaseEndingSignals();
+    FailUnclaimed(file, kCreateLabel, error);
   }
   file.fd = fd;
-  // mkstemp makes the file private; an ordinary new file has 0666 less the umask.
-  if (fchmod(fd, kOrdinaryMode & ~CurrentUmask()) != 0) {
-    FailDiscarding(file, kCreateLabel, file.name);
-  }
+  KeepAttributes(fd, place);
   return handle;
 }
 
-namespace {
-
-// Makes the rename itself last through a power cut. The new content is already in place, so a
-// folder that cannot be flushed is no failure of the game's.
-void SyncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-}  // namespace
-
 void CloseFile(FileHandle handle) {
   OpenedFile& file = FileOf(handle);
-  if (!file.created) {
+  if (file.use == Use::Locking) RunTimeError("a lock is given back with UnlockFile");
+  if (file.use == Use::Reading) {
     file.inUse = false;
     if (file.fd != kNoFile && Step(FileStep::Close, [&] { return close(file.fd); }) != 0) {
       Fail(kCloseLabel, "", errno);
@@ -267,9 +299,90 @@ void CloseFile(FileHandle handle) {
   file.fd = kNoFile;  // gone even when close reports an error
   if (closed != 0) FailDiscarding(file, kCloseLabel, "");
   // The step that takes the old content away, hence its label.
-  const auto replaceOld = [&] { return rename(file.tempPath.c_str(), file.name.c_str()); };
+  const auto replaceOld = [&] { return rename(file.tempPath.c_str(), file.path.c_str()); };
   if (Step(FileStep::Rename, replaceOld) != 0) FailDiscarding(file, kEraseLabel, file.name);
-  SyncFolderOf(file.name);
+  ReleaseEndingSignals();
+  SyncFolderOf(file.path);
+  file.inUse = false;
+}
+
+namespace {
+
+// The lock beside the file, opened for reading alone (all that flock needs, so that players who
+// share the table share its lock whoever made it), and never through a link; kNoFile when it
+// cannot be opened, or is no regular file.
+int OpenLock(const std::string& lockPath) {
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = open(lockPath.c_str(), kFlags | O_CREAT | O_EXCL, kLockMode);
+  if (fd >= 0) {
+    fchmod(fd, kLockMode);  // whatever the umask
+  } else if (errno == EEXIST) {
+    fd = open(lockPath.c_str(), kFlags);
+  }
+  struct stat info {};
+  if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    close(fd);
+    fd = kNoFile;
+  }
+  return fd < 0 ? kNoFile : fd;
+}
+
+// Between two tries for the lock. A live run waits through the run loop, so that the window
+// and the terminal keep answering (Ctrl-C, the close button); a virtual clock must not run on
+// for a wait that is no part of the game, so there the program sleeps, Ctrl-C ending it as ever.
+void PauseForLock() {
+  if (!TheDevice().VirtualClock()) {
+    WaitUntil(NowUs() + kLockRetryUs);
+    return;
+  }
+  const timespec pause{0, kLockRetryUs * 1000};
+  nanosleep(&pause, nullptr);
+}
+
+// Under the lock no game is writing a new content, so any temporary file of one is left over
+// from a game that was killed.
+void RemoveLeftovers(const std::string& path) {
+  const std::string prefix = std::string(LastPart(path)) + std::string(kTemporaryInfix);
+  DIR* folder = opendir(FolderOf(path).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view entryName(entry->d_name);
+    if (entryName.size() == prefix.size() + kTemporaryRandomPart && entryName.starts_with(prefix)) {
+      unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+  }
+  closedir(folder);
+}
+
+}  // namespace
+
+FileHandle LockFile(std::string_view name) {
+  const FileHandle handle = Claim(kOpenLabel, name);
+  OpenedFile& file = FileOf(handle);
+  file.use = Use::Locking;
+  // A file that is refused is reported by the open that follows; its lock is beside its name.
+  FilePlace place;
+  if (FindTable(name, place) == 0) file.path = place.path;
+  file.fd = OpenLock(file.path + std::string(kLockSuffix));
+  for (int tries = 1; file.fd != kNoFile && flock(file.fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      close(file.fd);  // no locks here: the write-back goes on without
+      file.fd = kNoFile;
+      break;
+    }
+    if (tries == kTriesBeforeNotice) {
+      std::fprintf(stderr, "tolimoza: waiting for another game to save %s\n", file.name.c_str());
+    }
+    PauseForLock();
+  }
+  if (file.fd != kNoFile) RemoveLeftovers(file.path);
+  return handle;
+}
+
+void UnlockFile(FileHandle handle) {
+  OpenedFile& file = FileFor(handle, Use::Locking);
+  if (file.fd != kNoFile) close(file.fd);
   file.inUse = false;
 }
 

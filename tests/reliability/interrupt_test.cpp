@@ -41,8 +41,10 @@ TEST(CtrlC, EndsTheGameAtOnceAndTheTableIsNeverHalfWritten) {
     EXPECT_EQ(run.exitStatus, 130) << run.standardError;
     EXPECT_EQ(run.resultDat, std::string(c.table));
     for (const auto& entry : std::filesystem::directory_iterator(run.folder)) {
-      EXPECT_FALSE(entry.path().filename().string().starts_with("result.dat."))
-          << "a temporary file left behind";
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(!name.starts_with("result.dat") || name == "result.dat" ||
+                  name == "result.dat.lock")
+          << "a temporary file left behind: " << name;
     }
   }
 }

@@ -146,7 +146,7 @@ std::chrono::nanoseconds WriteWindow(const fs::path& root) {
   std::vector<std::chrono::nanoseconds> windows;
   for (int i = 0; i < 7; ++i) {
     WatchedGame game(root / ("calibration" + std::to_string(i)));
-    if (!game.Start() || !game.AwaitFile("result.dat.", 10'000)) return {};
+    if (!game.Start() || !game.AwaitFile("result.dat.saving-", 10'000)) return {};
     const Clock::time_point created = Clock::now();
     if (!game.AwaitFile("result.dat", 10'000)) return {};
     windows.push_back(Clock::now() - created);
@@ -172,7 +172,7 @@ Kill KillOneGame(const fs::path& folder, std::chrono::nanoseconds delay) {
     result.detail = "the game did not start (TOLIMOZA_BINARY?)";
     return result;
   }
-  const bool writing = game.AwaitFile("result.dat.", 10'000);
+  const bool writing = game.AwaitFile("result.dat.saving-", 10'000);
   SpinFor(delay);
   const bool killed = game.Kill();
   if (!writing) {
@@ -182,7 +182,7 @@ Kill KillOneGame(const fs::path& folder, std::chrono::nanoseconds delay) {
   result.table = ReadWhole(folder / "result.dat");
   std::optional<fs::path> temp;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("result.dat.")) temp = entry.path();
+    if (entry.path().filename().string().starts_with("result.dat.saving-")) temp = entry.path();
   }
   if (temp) {
     result.tempSize = fs::file_size(*temp);

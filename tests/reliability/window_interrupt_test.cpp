@@ -83,8 +83,10 @@ TEST_P(LeftWhileTypingAName, LeavesTheOldTable) {
   EXPECT_EQ(game->Wait(10'000), 130) << ReadFile(dir + "/window-output.txt");
   EXPECT_EQ(ReadFile(dir + "/result.dat"), kOldTable);
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with("result.dat."))
-        << "a temporary file left behind";
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(!name.starts_with("result.dat") || name == "result.dat" ||
+                name == "result.dat.lock")
+        << "a temporary file left behind: " << name;
   }
 }
 

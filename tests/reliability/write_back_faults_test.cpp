@@ -77,7 +77,7 @@ TEST_F(WriteBackFaultsTest, EachWriteOfTheTableThatFailsLeavesTheOldFile) {
       ++failedWrites;
       EXPECT_EQ(Output(), "Write : result.dat. Dos Error Code " + std::to_string(ENOSPC) + "\n");
       EXPECT_EQ(ResultFile(), table.before);
-      EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
+      EXPECT_EQ(FolderEntries(), TableAndLock());
     }
     EXPECT_EQ(failedWrites, table.writeCalls);
     RecordProperty(std::string("failed_writes, ") + table.what, failedWrites);
@@ -90,7 +90,7 @@ TEST_F(WriteBackFaultsTest, AWriteInterruptedBySignalIsTriedAgain) {
       SCOPED_TRACE(std::string(table.what) + ", write call " + std::to_string(call));
       EXPECT_EQ(RunWithFailedWrite(table, EINTR, call), 0);
       EXPECT_EQ(ResultFile(), table.after);
-      EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
+      EXPECT_EQ(FolderEntries(), TableAndLock());
     }
   }
 }

@@ -63,7 +63,7 @@ TEST_F(HighScoresTest, PlacesThePointsInTheFirstEntryTheyBeat) {
     TypeKeys(c.keys);
     HighScores(c.points);
     EXPECT_EQ(ResultFile(), c.after);
-    EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
+    EXPECT_EQ(FolderEntries(), TableAndLock());
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(HighScoresTest, MissingFileReadsAsAnEmptyTableAndIsCreatedAsAnOrdinaryFil
   HighScores(54);
   umask(previousMask);
   EXPECT_EQ(ResultFile(), "54 EVA\r\n0 \r\n0 \r\n\x1A");
-  EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
+  EXPECT_EQ(FolderEntries(), TableAndLock());
   struct stat info {};
   ASSERT_EQ(stat("result.dat", &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // When the file services fail while HighScores reads or writes back the table: one line on
 // standard output, exit status 1, the old "result.dat" byte for byte as it was and no temporary
-// file left beside it, whichever step failed.
+// file left beside it (only the lock, once the write-back has begun), whichever step failed.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -51,6 +51,7 @@ TEST_F(ScoreFailuresTest, AFailedStepOfTheWriteBackLeavesTheOldTable) {
     int error;
     int afterCalls;
     std::string line;
+    bool locked = true;  // the write-back had begun: its lock is beside the table
   };
   const Case cases[] = {
       {"create", kTable, FileStep::Create, ENOSPC, 0,
@@ -64,8 +65,11 @@ TEST_F(ScoreFailuresTest, AFailedStepOfTheWriteBackLeavesTheOldTable) {
       {"the end mark", kTable, FileStep::Write, EIO, 12,
        FailureLine("Write : ", "result.dat", EIO)},
       {"flush to disk", kTable, FileStep::Sync, EIO, 0, FailureLine("Close : ", "", EIO)},
-      {"closing the table read", kTable, FileStep::Close, EIO, 0, FailureLine("Close : ", "", EIO)},
-      {"closing the new table", kTable, FileStep::Close, EIO, 1, FailureLine("Close : ", "", EIO)},
+      {"closing the table read", kTable, FileStep::Close, EIO, 0, FailureLine("Close : ", "", EIO),
+       false},
+      {"closing the table read again under the lock", kTable, FileStep::Close, EIO, 1,
+       FailureLine("Close : ", "", EIO)},
+      {"closing the new table", kTable, FileStep::Close, EIO, 2, FailureLine("Close : ", "", EIO)},
       {"putting the new table in place", kTable, FileStep::Rename, EBUSY, 0,
        FailureLine("Erase : ", "result.dat", EBUSY)},
   };
@@ -82,13 +86,15 @@ TEST_F(ScoreFailuresTest, AFailedStepOfTheWriteBackLeavesTheOldTable) {
         ::testing::ExitedWithCode(1), "");
     platform::ClearFileFaults();  // the child took the fault, this process still holds it
     EXPECT_EQ(Output(), c.line);
+    std::set<std::string> left;
     if (c.before) {
       EXPECT_EQ(ResultFile(), *c.before);
-      EXPECT_EQ(FolderEntries(), std::set<std::string>{"result.dat"});
-    } else {
-      EXPECT_TRUE(FolderEntries().empty());
+      left.insert("result.dat");
     }
+    if (c.locked) left.insert("result.dat.lock");
+    EXPECT_EQ(FolderEntries(), left);
     std::filesystem::remove("result.dat");
+    std::filesystem::remove("result.dat.lock");
   }
 }
 

@@ -53,6 +53,9 @@ class ScoreFileTest : public testing_support::HeadlessTest {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // What a write-back leaves in the folder: the table, and the lock that lets one game at a time
+  // save it.
+  static std::set<std::string> TableAndLock() { return {"result.dat", "result.dat.lock"}; }
   // The names in the game's folder: a temporary file left behind shows here.
   std::set<std::string> FolderEntries() const {
     std::set<std::string> names;
