@@ -81,7 +81,9 @@ std::vector<platform::ScriptKey> KeysFrom(std::string_view text) {
 }
 
 void TypeKeys(std::vector<platform::ScriptKey> keys) {
-  platform::TypeScriptKeys(std::move(keys));
+  platform::ScriptKeys script;
+  for (const platform::ScriptKey& key : keys) script.Add(key);
+  platform::TypeScriptKeys(std::move(script));
 }
 
 void Require(bool ok, const char* what) {

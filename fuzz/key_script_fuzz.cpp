@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the key-script parser: any text gives either a script or one clear error, a single
-// line "line N: ..." whose N is a line of the text.
+// line "line N: ..." or "line N, column M: ..." whose N is a line of the text, with no control
+// character in it.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -12,15 +13,28 @@
 
 namespace {
 
-// The N of "line N: <message>", or 0 when the error does not read so.
+// The number at the front of text, taken off it, or 0.
+std::size_t TakeNumber(std::string_view& text) {
+  std::size_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc()) return 0;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return number;
+}
+
+// The N of "line N: <message>" or "line N, column M: <message>", or 0 when the error does not
+// read so.
 std::size_t ErrorLine(std::string_view error) {
   constexpr std::string_view kPrefix = "line ";
+  constexpr std::string_view kColumn = ", column ";
   if (!error.starts_with(kPrefix)) return 0;
   error.remove_prefix(kPrefix.size());
-  std::size_t line = 0;
-  const auto [end, ec] = std::from_chars(error.data(), error.data() + error.size(), line);
-  const std::string_view rest(end, error.data() + error.size() - end);
-  if (ec != std::errc() || !rest.starts_with(": ") || rest.size() <= 2) return 0;
+  const std::size_t line = TakeNumber(error);
+  if (error.starts_with(kColumn)) {
+    error.remove_prefix(kColumn.size());
+    if (TakeNumber(error) == 0) return 0;
+  }
+  if (!error.starts_with(": ") || error.size() <= 2) return 0;
   return line;
 }
 
@@ -33,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (script) {
     fuzzing::Require(error.empty(), "a script and an error both");
     for (const platform::ScriptShot& shot : script->shots) {
-      fuzzing::Require(shot.afterKeys <= script->keys.size(), "a shot after the last key");
+      fuzzing::Require(shot.afterKeys <= script->keys.Size(), "a shot after the last key");
       fuzzing::Require(!shot.file.empty(), "a shot without a file");
     }
     return 0;
@@ -42,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   const std::size_t line = ErrorLine(error);
   fuzzing::Require(line >= 1 && line <= lines, "an error that names no line of the text");
-  fuzzing::Require(error.find('\n') == std::string::npos, "an error of more than one line");
+  fuzzing::Require(std::none_of(error.begin(), error.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                   "an error of more than one line, or with a control character");
   return 0;
 }

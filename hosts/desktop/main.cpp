@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The desktop program's entry: reads the command line, opens the device that presents the game,
-// sets up the outputs asked for, and runs the game's main sequence once.
+// The desktop program's entry: reads the command line, checks the outputs asked for against the
+// run's inputs, opens the device that presents the game, sets up the outputs, and runs the game's
+// main sequence once.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/run/run.h"
 #include "platform/run_tools/key_recorder.h"
 #include "platform/run_tools/keyscript.h"
+#include "platform/run_tools/output_files.h"
 #include "platform/run_tools/png.h"
 #include "platform/run_tools/sound_log.h"
 #include "platform/run_tools/trace.h"
@@ -33,20 +33,36 @@ using tolimoza_main::Options;
   std::exit(kExitUsage);
 }
 
-void WriteFileOrWarn(const std::string& path, const std::string& content, const char* what) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  if (!out.flush()) std::fprintf(stderr, "tolimoza: cannot write the %s %s\n", what, path.c_str());
+// The game's table of scores, in the folder the game runs in.
+constexpr const char* kTableFile = "result.dat";
+
+KeyScript ReadKeyScript(const std::string& path) {
+  std::string error;
+  std::optional<KeyScript> script = LoadKeyScript(path, error);
+  if (!script) Usage(error);
+  return std::move(*script);
 }
 
-KeyScript LoadKeyScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Usage("cannot read the key script " + path);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Before the game starts, every output is checked: it can be written, and it would overwrite
+// neither the table of scores nor the key script; a key script's shots stay in the run's folder.
+void CheckOutputs(const Options& options, const KeyScript& script) {
+  AddInput(kTableFile, "the table of scores");
+  if (!options.keysFile.empty()) AddInput(options.keysFile, "the key script");
+  const struct {
+    const std::string& file;
+    const char* what;
+  } outputs[] = {
+      {options.screenshotFile, "screenshot"}, {options.soundLogFile, "sound log"},
+      {options.textDumpFile, "text dump"},    {options.recordFile, "recording"},
+      {options.traceFile, "trace"},
+  };
   std::string error;
-  std::optional<KeyScript> script = ParseKeyScript(text, error);
-  if (!script) Usage("key script " + path + ", " + error);
-  return std::move(*script);
+  for (const auto& output : outputs) {
+    if (!output.file.empty() && !CheckOutput(output.file, output.what, error)) Usage(error);
+  }
+  for (const ScriptShot& shot : script.shots) {
+    if (!CheckOutput(shot.file, "key script's shot", error, true)) Usage(error);
+  }
 }
 
 void RegisterOutputs(const Options& options, bool virtualClock) {
@@ -54,11 +70,11 @@ void RegisterOutputs(const Options& options, bool virtualClock) {
     AtProgramEnd([file = options.screenshotFile] { WriteScreenshot(file); });
   }
   if (!options.textDumpFile.empty()) {
-    AtProgramEnd([file = options.textDumpFile] { WriteFileOrWarn(file, TextDump(), "text dump"); });
+    AtProgramEnd([file = options.textDumpFile] { WriteOutput(file, "text dump", TextDump()); });
   }
   if (!options.soundLogFile.empty()) {
     AtProgramEnd([file = options.soundLogFile, whole = virtualClock] {
-      WriteFileOrWarn(file, SoundLog(whole), "sound log");
+      WriteOutput(file, "sound log", SoundLog(whole));
     });
   }
 }
@@ -146,7 +162,8 @@ int main(int argc, char** argv) {
     return kExitNormal;
   }
   KeyScript script;
-  if (!options->keysFile.empty()) script = LoadKeyScript(options->keysFile);
+  if (!options->keysFile.empty()) script = ReadKeyScript(options->keysFile);
+  CheckOutputs(*options, script);
   std::optional<DayHundredths> startTime = script.timeOfDay;
   if (options->timeOfDay) startTime = ParseTimeOfDay(*options->timeOfDay);
 

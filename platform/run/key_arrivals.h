@@ -18,6 +18,25 @@ struct ScriptKey {
   std::int64_t waitMs = 0;  // after the previous key arrived (or after the start)
 };
 
+// A script's keys, kept small: two bytes a key, and the waits apart for the keys that have one.
+// In a script's text a key takes a byte at least and a wait seven, so that with room made for
+// them first the keys never cost more than about twice the text.
+class ScriptKeys {
+ public:
+  void Reserve(std::size_t keys, std::size_t waits);
+  void Add(ScriptKey key);
+  std::size_t Size() const { return keys_.size(); }
+  ScriptKey At(std::size_t index) const;
+
+ private:
+  struct Wait {
+    std::size_t key = 0;
+    std::int64_t ms = 0;
+  };
+  std::vector<Key> keys_;
+  std::vector<Wait> waits_;  // in the order of their keys
+};
+
 class KeyArrivals {
  public:
   // Where a key went into the queue, and when it arrived there.
@@ -25,7 +44,7 @@ class KeyArrivals {
 
   // The script's keys arrive at their times, each only when the queue has room: a key due while
   // the queue is full is held back and arrives when room appears.
-  void TypeScript(std::vector<ScriptKey> keys);
+  void TypeScript(ScriptKeys keys);
   // A live key arrives on the clock's next whole millisecond after nowUs (which a recording's
   // wait: tokens give exactly); if the queue is full then, it is dropped, as on the PC.
   void TypeLive(Key key, std::int64_t nowUs);
@@ -45,7 +64,7 @@ class KeyArrivals {
 
   std::int64_t ScriptDueUs() const;
 
-  std::vector<ScriptKey> script_;
+  ScriptKeys script_;
   std::size_t nextScriptKey_ = 0;
   std::int64_t lastScriptArrivalUs_ = 0;
   bool heldBack_ = false;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/run/device_input.h"
+#include "platform/run_tools/output_files.h"
 #include "platform/run_tools/trace.h"
 #include "platform/services/keyboard.h"
 #include "platform/state/resets.h"
@@ -154,6 +155,7 @@ void BeginRun(Device& newDevice, std::optional<DayHundredths> startTime) {
   ResetKeyboard();
   ResetSpeaker();
   ResetClock();
+  ResetOutputs();
   if (!startTime && !device->VirtualClock()) startTime = LocalTimeOfDayNow();
   SetStartTimeOfDay(startTime.value_or(0));
 }
@@ -196,7 +198,7 @@ void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz) {
   TheDevice().SpeakerChanged(atUs - wokeLateUs, hz);
 }
 
-void TypeScriptKeys(std::vector<ScriptKey> keys) {
+void TypeScriptKeys(ScriptKeys keys) {
   arrivals.TypeScript(std::move(keys));
 }
 
@@ -231,6 +233,10 @@ void EndProgram(int status) {
   // An end action that fails ends the program itself; the others are not run twice.
   std::vector<std::function<void()>> actions = std::exchange(endActions, {});
   for (const auto& action : actions) action();
+  // An output that could not be written turns a run that went well into a file failure.
+  if (OutputFailed() && (status == kExitNormal || status == kExitScriptRanOut)) {
+    status = kExitFileError;
+  }
   if (device != nullptr) device->Shutdown();
   std::exit(status);
 }

@@ -46,7 +46,7 @@ std::size_t KeysTaken();
 void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz);
 
 // Keys typed at their times, after the start and after each other.
-void TypeScriptKeys(std::vector<ScriptKey> keys);
+void TypeScriptKeys(ScriptKeys keys);
 // Called for each key as it arrives in the queue (a recording).
 void OnKeyArrival(KeyArrivals::Arrived arrived);
 // Called each time the game asks for a key, with how many it has taken so far (screenshots).

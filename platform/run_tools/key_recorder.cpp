@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/run/run.h"
+#include "platform/run_tools/output_files.h"
 #include "platform/state/cp437.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ constexpr KeyName kKeyNames[] = {
     {{8, 0}, "backspace"},      {{9, 0}, "tab"},
 };
 
-std::FILE* recording = nullptr;
+OutputStream recording;
 KeyScriptWriter writer;
 
 std::string Token(Key key) {
@@ -40,8 +41,7 @@ std::string Token(Key key) {
 }
 
 void RecordArrival(Key key, std::int64_t atUs) {
-  std::fputs(writer.Arrival(key, atUs).c_str(), recording);
-  std::fflush(recording);
+  recording.Write(writer.Arrival(key, atUs));
 }
 
 }  // namespace
@@ -65,15 +65,11 @@ std::string KeyScriptWriter::Arrival(Key key, std::int64_t atUs) {
 }
 
 bool StartRecording(const std::string& path, DayHundredths startHundredths, std::string& error) {
-  recording = std::fopen(path.c_str(), "wb");
-  if (recording == nullptr) {
-    error = "cannot write the recording " + path;
-    return false;
-  }
+  if (!recording.Open(path, "recording", error)) return false;
   writer = KeyScriptWriter{};
-  std::fputs(writer.Start(startHundredths).c_str(), recording);
-  std::fflush(recording);
+  recording.Write(writer.Start(startHundredths));
   OnKeyArrival(RecordArrival);
+  AtProgramEnd([] { recording.Close(); });
   return true;
 }
 

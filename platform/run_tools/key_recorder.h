@@ -25,7 +25,8 @@ class KeyScriptWriter {
 };
 
 // Writes the script to path as the keys of this run arrive, so that it is whole however the run
-// ends; false with the reason in error when the file cannot be written.
+// ends; false with the reason in error when the file cannot be created. A write that fails later
+// is said, and the run ends with status 1.
 bool StartRecording(const std::string& path, DayHundredths startHundredths, std::string& error);
 
 }  // namespace platform

@@ -3,9 +3,15 @@
 // queue until the game asks for it; a key arrives only when the queue has room.
 #include "platform/run_tools/keyscript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "platform/run/run.h"
@@ -33,6 +39,63 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// A word of the script as an error message shows it: control characters as \xNN, so that a
+// script from elsewhere cannot send the terminal anything but text.
+std::string Shown(std::string_view word) {
+  std::string shown;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    // C1 controls are U+0080..U+009F: 0xC2 then 0x80..0x9F.
+    const bool c1 = byte == 0xC2 && i + 1 < word.size() &&
+                    static_cast<unsigned char>(word[i + 1]) < 0xA0 &&
+                    static_cast<unsigned char>(word[i + 1]) >= 0x80;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      const unsigned code = c1 ? static_cast<unsigned char>(word[++i]) : byte;
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown.append("\\x").append(1, kHex[code >> 4]).append(1, kHex[code & 0x0F]);
+    } else {
+      shown += word[i];
+    }
+  }
+  return shown;
+}
+
+// Every byte of a script must be text, UTF-8 without NUL; the first that is not, by its line and
+// column (in characters, from 1).
+bool CheckText(std::string_view text, std::string& error) {
+  int line = 1;
+  int column = 1;
+  while (!text.empty()) {
+    const char* why = nullptr;
+    if (text.front() == '\0') {
+      why = "a NUL byte, which a text never holds";
+    } else if (const std::optional<char32_t> ch = TakeUtf8(text); !ch) {
+      why = "not valid UTF-8";
+    } else if (*ch == U'\n') {
+      ++line;
+      column = 1;
+      continue;
+    } else {
+      ++column;
+      continue;
+    }
+    error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+// A shot's file lies in the run's folder: a plain name or a relative path without "..".
+bool InsideTheRunsFolder(std::string_view file) {
+  if (file.starts_with('/')) return false;
+  for (std::size_t start = 0; start <= file.size();) {
+    const std::size_t slash = std::min(file.find('/', start), file.size());
+    if (file.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 std::optional<unsigned> ParseUnsigned(std::string_view text, unsigned max) {
   unsigned value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,22 +105,38 @@ std::optional<unsigned> ParseUnsigned(std::string_view text, unsigned max) {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::string& error) : rest_(text), error_(error) {}
+  Parser(std::string_view text, std::string& error) : text_(text), error_(error) {}
 
   std::optional<KeyScript> Run() {
-    bool first = true;
-    while (SkipBlanksAndComments()) {
-      if (rest_.front() == '"') {
-        if (!QuotedText()) return std::nullopt;
-      } else if (!Token(NextWord(), first)) {
-        return std::nullopt;
-      }
-      first = false;
-    }
+    if (!CheckText(text_, error_)) return std::nullopt;
+    // A first reading only counts the keys and their waits, so that the second keeps them in
+    // room made for them, without growing.
+    counting_ = true;
+    if (!Read()) return std::nullopt;
+    counting_ = false;
+    script_.keys.Reserve(keyCount_, waitCount_);
+    Read();
     return std::move(script_);
   }
 
  private:
+  bool Read() {
+    rest_ = text_;
+    line_ = 1;
+    pendingWaitMs_ = 0;
+    script_.shots.clear();
+    bool first = true;
+    while (SkipBlanksAndComments()) {
+      if (rest_.front() == '"') {
+        if (!QuotedText()) return false;
+      } else if (!Token(NextWord(), first)) {
+        return false;
+      }
+      first = false;
+    }
+    return true;
+  }
+
   bool SkipBlanksAndComments() {
     while (!rest_.empty()) {
       const char c = rest_.front();
@@ -88,7 +167,7 @@ class Parser {
   // A fault of one token: "'<word>' <why>".
   bool FailOn(std::string_view word, std::string_view why) {
     std::string message = "'";
-    message.append(word).append("' ").append(why);
+    message.append(Shown(word)).append("' ").append(why);
     return Fail(std::move(message));
   }
 
@@ -98,7 +177,12 @@ class Parser {
   }
 
   void AddKey(Key key) {
-    script_.keys.push_back({key, pendingWaitMs_});
+    if (counting_) {
+      ++keyCount_;
+      waitCount_ += pendingWaitMs_ != 0;
+    } else {
+      script_.keys.Add({key, pendingWaitMs_});
+    }
     pendingWaitMs_ = 0;
   }
 
@@ -155,7 +239,12 @@ class Parser {
       }
       if (head == "shot") {
         if (argument.empty()) return Fail("'shot:' needs a file name");
-        script_.shots.push_back({script_.keys.size(), std::string(argument)});
+        if (!InsideTheRunsFolder(argument)) {
+          return FailOn(word, "must name a file in the run's folder (no absolute path, no '..')");
+        }
+        if (Shown(argument) != argument) return FailOn(word, "has a control character");
+        script_.shots.push_back(
+            {counting_ ? keyCount_ : script_.keys.Size(), std::string(argument)});
         return true;
       }
       if (head == "time-of-day") {
@@ -166,14 +255,18 @@ class Parser {
       }
     }
     std::string unknown = "unknown token '";
-    unknown.append(word).append("'");
+    unknown.append(Shown(word)).append("'");
     return Fail(std::move(unknown));
   }
 
+  const std::string_view text_;
   std::string_view rest_;
   std::string& error_;
   int line_ = 1;
   std::int64_t pendingWaitMs_ = 0;
+  bool counting_ = false;
+  std::size_t keyCount_ = 0;
+  std::size_t waitCount_ = 0;
   KeyScript script_;
 };
 
@@ -181,6 +274,51 @@ class Parser {
 
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
   return Parser(text, error).Run();
+}
+
+std::optional<KeyScript> LoadKeyScript(const std::string& path, std::string& error) {
+  const auto fail = [&](std::string why) -> std::optional<KeyScript> {
+    error = std::move(why);
+    return std::nullopt;
+  };
+  // Without blocking: a FIFO nobody writes to is refused at once, not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return fail("cannot read the key script " + path);
+  if (fd < 0) return fail("cannot read the key script " + path + ": " + std::strerror(errno));
+  struct stat info {};
+  std::string why;
+  if (fstat(fd, &info) != 0) {
+    why = "cannot read the key script " + path + ": " + std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    why = "the key script " + path + " is a folder";
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "the key script " + path + " is not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > kLargestKeyScript) {
+    why = "the key script " + path + " is larger than 16 MiB";
+  }
+  // Read to its end, whatever size it claimed, but never past one byte more than the largest.
+  std::string text;
+  if (why.empty()) text.resize(std::min<std::size_t>(info.st_size, kLargestKeyScript) + 1);
+  for (std::size_t got = 0; why.empty();) {
+    if (got == text.size()) {
+      if (got > kLargestKeyScript) why = "the key script " + path + " is larger than 16 MiB";
+      text.resize(std::min(2 * got, kLargestKeyScript + 1));
+      continue;
+    }
+    const ssize_t length = read(fd, text.data() + got, text.size() - got);
+    if (length < 0 && errno == EINTR) continue;
+    if (length < 0) why = "cannot read the key script " + path + ": " + std::strerror(errno);
+    if (length <= 0) {
+      text.resize(got);
+      break;
+    }
+    got += static_cast<std::size_t>(length);
+  }
+  close(fd);
+  if (!why.empty()) return fail(std::move(why));
+  std::optional<KeyScript> script = ParseKeyScript(text, error);
+  if (!script) error = "key script " + path + ", " + error;
+  return script;
 }
 
 std::optional<DayHundredths> ParseTimeOfDay(std::string_view text) {

@@ -23,12 +23,20 @@ struct ScriptShot {
 
 struct KeyScript {
   std::optional<DayHundredths> timeOfDay;
-  std::vector<ScriptKey> keys;
+  ScriptKeys keys;
   std::vector<ScriptShot> shots;
 };
 
-// Parses a script; on a fault, nullopt with "line N: ..." in error.
+// The largest key script read: 16 MiB, thousands of times what a long game's recording takes.
+inline constexpr std::size_t kLargestKeyScript = std::size_t{16} << 20;
+
+// Parses a script; on a fault, nullopt with "line N: ..." in error, or "line N, column M: ..."
+// for a byte that is not text (invalid UTF-8, NUL). A shot's file must be a plain name or a
+// relative path without "..". The script's keys take no more than about twice the text.
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error);
+// Reads and parses the script in the file at path, which must be a regular file of at most
+// kLargestKeyScript bytes; on a fault, nullopt with the reason, naming the file, in error.
+std::optional<KeyScript> LoadKeyScript(const std::string& path, std::string& error);
 // "HH:MM:SS.hh" as a time of day.
 std::optional<DayHundredths> ParseTimeOfDay(std::string_view text);
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/run_tools/output_files.h"
+
 namespace platform {
 namespace {
 
@@ -23,11 +25,18 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 // Kept apart from the callers so that no object with a destructor lives across the longjmp.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Raster& pixels,
+bool WriteRows(png_structp png, png_infop info, std::string& bytes, const Raster& pixels,
                const Palette& palette) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
@@ -70,23 +79,32 @@ bool ReadRows(png_structp png, png_infop info, std::FILE* file, Raster& pixels, 
 
 }  // namespace
 
+bool EncodePng(const Raster& pixels, const Palette& palette, std::string& bytes,
+               std::string& error) {
+  bytes.clear();
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool encoded = info != nullptr && WriteRows(png, info, bytes, pixels, palette);
+  png_destroy_write_struct(&png, &info);
+  return encoded;
+}
+
 bool WritePng(const std::string& path, const Raster& pixels, const Palette& palette,
               std::string& error) {
+  std::string bytes;
+  if (!EncodePng(pixels, palette, bytes, error)) return false;
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     error = "cannot create the file";
     return false;
   }
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool written = info != nullptr && WriteRows(png, info, file.get(), pixels, palette);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file.release()) != 0 && written) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  if (std::fclose(file.release()) != 0 || !written) {
     error = "cannot write the file";
     return false;
   }
-  return written;
+  return true;
 }
 
 bool ReadPng(const std::string& path, Raster& pixels, Palette& palette, std::string& error) {
@@ -105,11 +123,13 @@ bool ReadPng(const std::string& path, Raster& pixels, Palette& palette, std::str
 void WriteScreenshot(const std::string& path) {
   auto pixels = std::make_unique<Raster>();
   RenderScreen(*pixels);
-  std::string error;
-  if (!WritePng(path, *pixels, CurrentPalette(), error)) {
-    std::fprintf(stderr, "tolimoza: cannot write the screenshot %s: %s\n", path.c_str(),
+  std::string bytes, error;
+  if (!EncodePng(*pixels, CurrentPalette(), bytes, error)) {
+    std::fprintf(stderr, "tolimoza: cannot make the screenshot %s: %s\n", path.c_str(),
                  error.c_str());
+    return;
   }
+  WriteOutput(path, "screenshot", bytes);
 }
 
 }  // namespace platform

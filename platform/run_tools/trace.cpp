@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/run/run.h"
+#include "platform/run_tools/output_files.h"
 #include "platform/state/screen.h"
 
 namespace platform::trace {
@@ -18,9 +19,8 @@ namespace {
 // Written out at this size: a few hundred events, so that tracing costs a write now and then.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-std::FILE* file = nullptr;
+OutputStream file;
 std::string buffer;
-bool failed = false;  // said once
 
 [[gnu::format(printf, 1, 2)]] void Line(const char* format, ...) {
   char line[160];
@@ -41,11 +41,7 @@ long long Now() {
 }  // namespace
 
 bool Start(const std::string& path, std::string& error) {
-  file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write the trace " + path;
-    return false;
-  }
+  if (!file.Open(path, "trace", error)) return false;
   buffer.reserve(kFlushBytes + 256);
   if (TheDevice().VirtualClock()) {
     Line(R"({"t":%lld,"ev":"start","clock":"virtual"})", Now());
@@ -59,12 +55,15 @@ bool Start(const std::string& path, std::string& error) {
     Line(R"({"t":%lld,"ev":"start","clock":"wall","zero_monotonic_us":%lld})", nowUs,
          static_cast<long long>(monotonicUs) - nowUs);
   }
-  AtProgramEnd(Flush);
+  AtProgramEnd([] {
+    Flush();
+    file.Close();
+  });
   return true;
 }
 
 bool On() {
-  return file != nullptr;
+  return file.IsOpen();
 }
 
 void KeyArrived(Key key) {
@@ -108,10 +107,7 @@ void FramePresented(std::uint64_t revision) {
 
 void Flush() {
   if (!On()) return;
-  const bool written =
-      std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size() && std::fflush(file) == 0;
-  if (!written && !failed) std::fputs("tolimoza: cannot write the trace\n", stderr);
-  failed = failed || !written;
+  file.Write(buffer);
   buffer.clear();
 }
 

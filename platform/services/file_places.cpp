@@ -4,6 +4,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/statfs.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -54,6 +57,19 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether the link at path is one of /proc's, such as /dev/stdout leads to: the kernel's name of
+// an open file (a pipe, a terminal, a file opened and perhaps deleted since), which the text of
+// the link only describes.
+bool DescriptorLink([[maybe_unused]] const std::string& path) {
+#ifdef __linux__
+  constexpr long kProcFileSystem = 0x9fa0;
+  struct statfs folder {};
+  return statfs(FolderOf(path).c_str(), &folder) == 0 && folder.f_type == kProcFileSystem;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 int FindFile(std::string_view name, FilePlace& place) {
@@ -66,7 +82,7 @@ int FindFile(std::string_view name, FilePlace& place) {
       place = {path, false, links > 0, {}};
       return 0;
     }
-    if (!S_ISLNK(info.st_mode)) {
+    if (!S_ISLNK(info.st_mode) || DescriptorLink(path)) {
       place = {path, true, links > 0, info};
       return 0;
     }

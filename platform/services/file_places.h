@@ -22,7 +22,9 @@ struct FilePlace {
 
 // Finds the file that name stands for, following each link that belongs to the player or to root
 // (a few at most): 0 with the place, or the error number that stops the search, ELOOP for a link
-// of anybody else's. A missing file is no error: the place then tells where it would be.
+// of anybody else's. A missing file is no error: the place then tells where it would be. The
+// links of /proc that stand for open files (/dev/stdout leads to one) are not followed: the place
+// is then the link itself.
 int FindFile(std::string_view name, FilePlace& place);
 
 // The folder of path, "." for a plain name.

@@ -114,6 +114,13 @@ std::optional<char32_t> TakeUtf8(std::string_view& text) {
     }
     ch = (ch << 6) | (next & 0x3F);
   }
+  // Only the shortest form of a character is UTF-8 ("\xC0\xB0" is no "0"), and no surrogate or
+  // code above U+10FFFF is a character.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kShortest[length] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
+    text.remove_prefix(1);
+    return std::nullopt;
+  }
   text.remove_prefix(length);
   return ch;
 }

@@ -15,7 +15,9 @@ using platform::KeyScript;
 
 std::vector<std::pair<int, int>> Codes(const KeyScript& script) {
   std::vector<std::pair<int, int>> codes;
-  for (const auto& key : script.keys) codes.emplace_back(key.key.code, key.key.scan);
+  for (std::size_t i = 0; i < script.keys.Size(); ++i) {
+    codes.emplace_back(script.keys.At(i).key.code, script.keys.At(i).key.scan);
+  }
   return codes;
 }
 
@@ -49,11 +51,11 @@ TEST(KeyScriptParser, TokensGiveTheirKeys) {
 
 TEST(KeyScriptParser, WaitsBelongToTheNextKey) {
   const KeyScript script = Parse("enter wait:100 wait:50 up \"ab\"");
-  ASSERT_EQ(script.keys.size(), 4u);
-  EXPECT_EQ(script.keys[0].waitMs, 0);
-  EXPECT_EQ(script.keys[1].waitMs, 150);
-  EXPECT_EQ(script.keys[2].waitMs, 0);
-  EXPECT_EQ(script.keys[3].waitMs, 0);
+  ASSERT_EQ(script.keys.Size(), 4u);
+  EXPECT_EQ(script.keys.At(0).waitMs, 0);
+  EXPECT_EQ(script.keys.At(1).waitMs, 150);
+  EXPECT_EQ(script.keys.At(2).waitMs, 0);
+  EXPECT_EQ(script.keys.At(3).waitMs, 0);
 }
 
 TEST(KeyScriptParser, ShotsAndTimeOfDay) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Headless games killed with SIGKILL at random moments while they write "result.dat": afterwards
-// the file is always either the old table or the new one, never a mix or a part. Each kill is
-// aimed at the write itself: a watch on the folder sees the new content's temporary file appear,
-// and the kill follows after a random delay within the time the write takes.
+// the file is always either the old table or the new one, never a mix or a part, and the next
+// game's write-back removes the temporary file the kill left. Games sent SIGTERM, SIGINT or SIGHUP
+// the same way leave no temporary file at all. Each signal is aimed at the write itself: a watch
+// on the folder sees the new content's temporary file appear, and the signal follows after a
+// random delay within the time the write takes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -32,6 +34,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kGames = 200;
+constexpr std::string_view kTemporaryPrefix = "result.dat.saving-";
 constexpr std::string_view kOldTable = "30 ANA\r\n20 LUIS\r\n0 PEPE\r\n\x1A";
 constexpr std::string_view kNewTable = "30 ANA\r\n20 LUIS\r\n1 EVA\r\n\x1A";
 
@@ -55,10 +58,13 @@ void WriteWhole(const fs::path& path, std::string_view bytes) {
 // A folder of its own for one game, watched for the files that appear in it.
 class WatchedGame {
  public:
-  explicit WatchedGame(const fs::path& folder) : folder_(folder) {
-    fs::create_directories(folder_);
-    WriteWhole(folder_ / "result.dat", kOldTable);
-    WriteWhole(folder_ / "keys.txt", GameKeys());
+  // A game in a new folder with the old table, or in one that holds what an earlier game left.
+  explicit WatchedGame(const fs::path& folder, bool fresh = true) : folder_(folder) {
+    if (fresh) {
+      fs::create_directories(folder_);
+      WriteWhole(folder_ / "result.dat", kOldTable);
+      WriteWhole(folder_ / "keys.txt", GameKeys());
+    }
     watch_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     inotify_add_watch(watch_, folder_.c_str(), IN_CREATE | IN_MOVED_TO);
   }
@@ -70,7 +76,7 @@ class WatchedGame {
     close(watch_);
   }
 
-  bool Start() {
+  bool Start(const std::string& keysFile = "keys.txt") {
     const char* binary = std::getenv("TOLIMOZA_BINARY");
     if (binary == nullptr) return false;
     posix_spawn_file_actions_t actions;
@@ -78,9 +84,18 @@ class WatchedGame {
     posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string arg0 = binary, arg1 = "--headless", arg2 = "--keys=keys.txt";
+    // A game started from a shell in the background has SIGINT ignored; this one hears it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::string arg0 = binary, arg1 = "--headless", arg2 = "--keys=" + keysFile;
     char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
-    const int error = posix_spawn(&pid_, binary, &actions, nullptr, argv, environ);
+    const int error = posix_spawn(&pid_, binary, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0;
   }
@@ -111,18 +126,16 @@ class WatchedGame {
     }
   }
 
-  // SIGKILL; true when it found the game still running.
-  bool Kill() {
-    kill(pid_, SIGKILL);
+  void Send(int signal) const { kill(pid_, signal); }
+  // Waits for the game to end: its wait status.
+  int WaitStatus() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return status;
   }
   int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    const int status = WaitStatus();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -146,7 +159,7 @@ std::chrono::nanoseconds WriteWindow(const fs::path& root) {
   std::vector<std::chrono::nanoseconds> windows;
   for (int i = 0; i < 7; ++i) {
     WatchedGame game(root / ("calibration" + std::to_string(i)));
-    if (!game.Start() || !game.AwaitFile("result.dat.saving-", 10'000)) return {};
+    if (!game.Start() || !game.AwaitFile(kTemporaryPrefix, 10'000)) return {};
     const Clock::time_point created = Clock::now();
     if (!game.AwaitFile("result.dat", 10'000)) return {};
     windows.push_back(Clock::now() - created);
@@ -156,14 +169,26 @@ std::chrono::nanoseconds WriteWindow(const fs::path& root) {
   return windows[windows.size() / 2];
 }
 
+// The temporary file of the new table in folder, if there is one.
+std::optional<fs::path> TemporaryFile(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(kTemporaryPrefix)) return entry.path();
+  }
+  return std::nullopt;
+}
+
 enum class Outcome { KilledDuringWrite, KilledAfterRename, EndedBeforeKill, Broken };
 
 struct Kill {
   Outcome outcome = Outcome::Broken;
-  std::string table;            // "result.dat" afterwards
-  std::uintmax_t tempSize = 0;  // how much of the new table the temporary file held
+  std::string table;             // "result.dat" afterwards
+  std::uintmax_t tempSize = 0;   // how much of the new table the temporary file held
+  bool leftoverRemoved = false;  // by the next game's write-back
   std::string detail;
 };
+
+// Escape at once: a game that scores nothing and only writes the table back.
+constexpr std::string_view kNextGameKeys = "\"0\" enter esc \"x\"\n";
 
 Kill KillOneGame(const fs::path& folder, std::chrono::nanoseconds delay) {
   Kill result;
@@ -172,22 +197,27 @@ Kill KillOneGame(const fs::path& folder, std::chrono::nanoseconds delay) {
     result.detail = "the game did not start (TOLIMOZA_BINARY?)";
     return result;
   }
-  const bool writing = game.AwaitFile("result.dat.saving-", 10'000);
+  const bool writing = game.AwaitFile(kTemporaryPrefix, 10'000);
   SpinFor(delay);
-  const bool killed = game.Kill();
+  game.Send(SIGKILL);
+  const int status = game.WaitStatus();
+  const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (!writing) {
     result.detail = "the game never wrote the table";
     return result;
   }
   result.table = ReadWhole(folder / "result.dat");
-  std::optional<fs::path> temp;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("result.dat.saving-")) temp = entry.path();
-  }
+  const std::optional<fs::path> temp = TemporaryFile(folder);
   if (temp) {
     result.tempSize = fs::file_size(*temp);
     const std::string partial = ReadWhole(*temp);
     if (!std::string_view(kNewTable).starts_with(partial)) result.detail = "a stray temporary file";
+    // The next game finds it under the lock, which no game holds, and removes it.
+    WriteWhole(folder / "next.keys", kNextGameKeys);
+    WatchedGame next(folder, false);
+    if (!next.Start("next.keys") || next.Wait() != 0) result.detail = "the next game failed";
+    result.leftoverRemoved =
+        !TemporaryFile(folder) && ReadWhole(folder / "result.dat") == result.table;
   }
   if (!result.detail.empty()) return result;
   if (!killed) {
@@ -200,26 +230,35 @@ Kill KillOneGame(const fs::path& folder, std::chrono::nanoseconds delay) {
   return result;
 }
 
+// Runs one(i, delay) for game i of count, with delays up to window, several games at a time.
+template <class Result, class One>
+std::vector<Result> RunGames(int count, std::chrono::nanoseconds window, One one) {
+  const unsigned slots = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<Result> results(count);
+  std::vector<std::thread> threads;
+  for (unsigned slot = 0; slot < slots; ++slot) {
+    threads.emplace_back([&, slot] {
+      std::mt19937 random(slot);
+      std::uniform_int_distribution<std::int64_t> delayNs(0, window.count());
+      for (int i = static_cast<int>(slot); i < count; i += static_cast<int>(slots)) {
+        results[i] = one(i, std::chrono::nanoseconds(delayNs(random)));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return results;
+}
+
 TEST(KilledWhileWriting, TheTableIsAlwaysTheOldOrTheNewOne) {
   const fs::path root = fs::path(testing::TempDir()) / ("killed-" + std::to_string(getpid()));
   fs::remove_all(root);
   const std::chrono::nanoseconds window = WriteWindow(root);
   ASSERT_GT(window.count(), 0) << "the games did not write their tables";
 
-  const unsigned slots = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<Kill> kills(kGames);
-  std::vector<std::thread> threads;
-  for (unsigned slot = 0; slot < slots; ++slot) {
-    threads.emplace_back([&, slot] {
-      std::mt19937 random(slot);
-      std::uniform_int_distribution<std::int64_t> delayNs(0, window.count());
-      for (int i = static_cast<int>(slot); i < kGames; i += static_cast<int>(slots)) {
-        kills[i] = KillOneGame(root / ("game" + std::to_string(i)),
-                               std::chrono::nanoseconds(delayNs(random)));
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const std::vector<Kill> kills =
+      RunGames<Kill>(kGames, window, [&](int i, std::chrono::nanoseconds delay) {
+        return KillOneGame(root / ("game" + std::to_string(i)), delay);
+      });
 
   int during = 0, partial = 0, after = 0, ended = 0;
   for (int i = 0; i < kGames; ++i) {
@@ -232,6 +271,7 @@ TEST(KilledWhileWriting, TheTableIsAlwaysTheOldOrTheNewOne) {
         ++during;
         partial += kill.tempSize < kNewTable.size();
         EXPECT_EQ(kill.table, kOldTable);
+        EXPECT_TRUE(kill.leftoverRemoved) << "the next game left the temporary file";
         break;
       case Outcome::KilledAfterRename:
       case Outcome::EndedBeforeKill:
@@ -252,6 +292,76 @@ TEST(KilledWhileWriting, TheTableIsAlwaysTheOldOrTheNewOne) {
   RecordProperty("killed_before_the_new_content_was_whole", partial);
   RecordProperty("killed_after_rename", after);
   RecordProperty("ended_before_kill", ended);
+  fs::remove_all(root);
+}
+
+// A game sent SIGTERM, SIGINT or SIGHUP while it writes the table: the signal waits until the
+// new table is in place, then ends the game as it would have at once.
+struct Signalled {
+  bool duringWrite = false;    // the temporary file was there once the signal had been sent
+  bool endedBySignal = false;  // as the signal ends a game (SIGINT: status 130), else status 0
+  std::string table;
+  bool leftover = false;
+  std::string detail;
+};
+
+Signalled SignalOneGame(const fs::path& folder, std::chrono::nanoseconds delay, int signal) {
+  Signalled result;
+  WatchedGame game(folder);
+  if (!game.Start()) {
+    result.detail = "the game did not start (TOLIMOZA_BINARY?)";
+    return result;
+  }
+  const bool writing = game.AwaitFile(kTemporaryPrefix, 10'000);
+  SpinFor(delay);
+  game.Send(signal);
+  result.duringWrite = TemporaryFile(folder).has_value();
+  const int status = game.WaitStatus();
+  if (!writing) result.detail = "the game never wrote the table";
+  result.endedBySignal = signal == SIGINT ? WIFEXITED(status) && WEXITSTATUS(status) == 130
+                                          : WIFSIGNALED(status) && WTERMSIG(status) == signal;
+  if (!result.endedBySignal && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    result.detail = "ended with wait status " + std::to_string(status);
+  }
+  result.table = ReadWhole(folder / "result.dat");
+  result.leftover = TemporaryFile(folder).has_value();
+  return result;
+}
+
+TEST(SignalledWhileWriting, TheNewTableIsPutInPlaceAndNoTemporaryFileIsLeft) {
+  const fs::path root = fs::path(testing::TempDir()) / ("signalled-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const std::chrono::nanoseconds window = WriteWindow(root);
+  ASSERT_GT(window.count(), 0) << "the games did not write their tables";
+  const struct {
+    int signal;
+    const char* name;
+    int games;
+  } kinds[] = {{SIGTERM, "SIGTERM", 300}, {SIGINT, "SIGINT", 50}, {SIGHUP, "SIGHUP", 50}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::vector<Signalled> runs =
+        RunGames<Signalled>(kind.games, window, [&](int i, std::chrono::nanoseconds delay) {
+          return SignalOneGame(root / (kind.name + std::to_string(i)), delay, kind.signal);
+        });
+    int during = 0, bySignal = 0, leftovers = 0;
+    for (int i = 0; i < kind.games; ++i) {
+      const Signalled& run = runs[i];
+      SCOPED_TRACE("game " + std::to_string(i));
+      ASSERT_TRUE(run.detail.empty()) << run.detail;
+      EXPECT_EQ(run.table, kNewTable);
+      EXPECT_FALSE(run.leftover) << "a temporary file left behind";
+      during += run.duringWrite;
+      bySignal += run.endedBySignal;
+      leftovers += run.leftover;
+    }
+    EXPECT_GT(during, 0) << "no signal landed while the table was being written";
+    std::cout << kind.games << " games sent " << kind.name << ": " << during
+              << " while the temporary file was there, " << bySignal << " ended by it, "
+              << leftovers << " temporary files left\n";
+    RecordProperty(std::string(kind.name) + "_during_write", during);
+    RecordProperty(std::string(kind.name) + "_leftovers", leftovers);
+  }
   fs::remove_all(root);
 }
 

@@ -36,13 +36,13 @@ TEST(KeyRecorder, ARecordingReadsBackAsTheKeysAtTheirTimes) {
   const std::optional<platform::KeyScript> script = platform::ParseKeyScript(text, error);
   ASSERT_TRUE(script) << error << "\n" << text;
   EXPECT_EQ(script->timeOfDay, 4'512'345u);
-  ASSERT_EQ(script->keys.size(), arrivals.size()) << text;
+  ASSERT_EQ(script->keys.Size(), arrivals.size()) << text;
   std::int64_t arrivalMs = 0;
   for (std::size_t i = 0; i < arrivals.size(); ++i) {
-    EXPECT_EQ(script->keys[i].key.code, arrivals[i].key.code) << i << "\n" << text;
-    EXPECT_EQ(script->keys[i].key.scan, arrivals[i].key.scan) << i << "\n" << text;
+    EXPECT_EQ(script->keys.At(i).key.code, arrivals[i].key.code) << i << "\n" << text;
+    EXPECT_EQ(script->keys.At(i).key.scan, arrivals[i].key.scan) << i << "\n" << text;
     // Each time to the nearest millisecond from the start, however many waits add up to it.
-    arrivalMs += script->keys[i].waitMs;
+    arrivalMs += script->keys.At(i).waitMs;
     EXPECT_EQ(arrivalMs, (arrivals[i].atUs + 500) / 1000) << i << "\n" << text;
   }
 }

@@ -89,7 +89,7 @@ TEST_F(WindowFrame, TheDefaultPictureFillsA4By3FrameLetterboxedInAnyWindow) {
   std::string error;
   const auto recorded = platform::ParseKeyScript(ReadFile(dir + "/frame.keys"), error);
   ASSERT_TRUE(recorded) << error;
-  EXPECT_EQ(recorded->keys.size(), 2u) << "only the script's keys reached the game";
+  EXPECT_EQ(recorded->keys.Size(), 2u) << "only the script's keys reached the game";
   const std::string output = ReadFile(dir + "/window-output.txt");
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_EQ(output.rfind("tolimoza: no sound", 0), 0u) << output;

@@ -80,7 +80,7 @@ class RecordedGame : public window_run::WindowRunTest {
   static std::size_t KeysIn(const std::string& script) {
     std::string error;
     const std::optional<platform::KeyScript> parsed = platform::ParseKeyScript(script, error);
-    return parsed ? parsed->keys.size() : 0;
+    return parsed ? parsed->keys.Size() : 0;
   }
 
   // Waits until the recording holds this many keys.
@@ -140,7 +140,7 @@ TEST_F(RecordedGame, TheWindowShowsTheHeadlessPicturesAndItsRecordingReplaysTheG
   const auto recorded = platform::ParseKeyScript(ReadFile(window + "/game.keys"), error);
   ASSERT_TRUE(recorded) << error;
   EXPECT_EQ(recorded->timeOfDay, start);
-  EXPECT_EQ(recorded->keys.back().key.code, 0xA4) << "ñ in code page 437";
+  EXPECT_EQ(recorded->keys.At(recorded->keys.Size() - 1).key.code, 0xA4) << "ñ in code page 437";
 
   const std::string replay = GameFolder("replay", kEarlierScores);
   WriteFile(replay + "/game.keys", ReadFile(window + "/game.keys"));
