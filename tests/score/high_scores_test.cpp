@@ -70,7 +70,7 @@ TEST_F(HighScoresTest, PlacesThePointsInTheFirstEntryTheyBeat) {
 TEST_F(HighScoresTest, ScreenWhileTheNameIsTypedAndAfter) {
   platform::DrawBox(150, 200, 639, 349, 6, true);  // the intro's rings, under the table
   WriteResultFile(kTable);
-  const std::string shot = (Folder() / "prompt.png").string();
+  const std::string shot = "prompt.png";  // in the game's folder
   TypeKeys("shot:" + shot + " \"EVA\" enter key:32");
   HighScores(100);
 
