@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the reader of "result.dat": any bytes give three entries within the reading rules'
 // bounds, and the entries written back as HighScores writes them read back the same.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +11,13 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/services/files.h"
+#include "score/score_table.h"
 
 namespace {
 
 using namespace platform;
 
-constexpr std::uint16_t kNameLength = 35;
+using marcador::kNameLength;
 // In the fuzzer's folder, by its whole path.
 const std::string& FileName() {
   static const std::string name = fuzzing::ScratchFolder() + "/result.dat";
@@ -49,16 +51,14 @@ Table ReadTable() {
   return table;
 }
 
+// Written back by the game's own writer.
 void WriteTable(const Table& table) {
-  const FileHandle handle = CreateFile(FileName());
-  for (const Entry& entry : table) {
-    WriteFileNumber(handle, entry.points);
-    WriteFileChar(handle, ' ');
-    WriteFileString(handle, entry.name.data(), static_cast<std::uint16_t>(entry.name.size()));
-    WriteFileLine(handle);
+  marcador::Table written{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    std::copy(table[i].name.begin(), table[i].name.end(), written[i].name.begin());
+    written[i].points = table[i].points;
   }
-  WriteFileChar(handle, '\x1A');
-  CloseFile(handle);
+  marcador::WriteTable(written, FileName());
 }
 
 void WriteBytes(const std::uint8_t* data, std::size_t size) {

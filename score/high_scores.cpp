@@ -15,29 +15,16 @@
 #include "platform/services/keyboard.h"
 #include "score/digits.h"
 #include "score/marcador.h"
+#include "score/score_table.h"
 
 using namespace platform;
 
 namespace marcador {
 namespace {
 
-constexpr std::uint16_t kNameLength = 35;
-constexpr std::size_t kEntryCount = 3;
-
-// One entry of the table. The name ends at its first NUL, or fills all 35 characters.
-struct ScoreEntry {
-  std::array<char, kNameLength> name;
-  std::uint16_t points;
-};
-
-using Table = std::array<ScoreEntry, kEntryCount>;
-
-constexpr std::string_view kFileName = "result.dat";
 constexpr std::string_view kTitle = "      PUNTUACIONES MAXIMAS ";
 constexpr std::string_view kNamePrompt = "< NOMBRE >";
 constexpr std::string_view kGap = "  ";  // between the points and the name on screen
-constexpr char kFieldSeparator = ' ';    // between the points and the name in the file
-constexpr char kEndMark = '\x1A';
 
 constexpr std::uint32_t kBackground = 2;  // as the status panel set it: nothing changes
 constexpr std::uint16_t kBlack = 0;
@@ -47,16 +34,6 @@ constexpr std::uint16_t kTitleRow = 17;
 constexpr std::uint16_t kTitleColumn = 30;
 constexpr std::uint16_t kFirstEntryRow = 19;
 constexpr std::uint16_t kEntryColumn = 27;
-
-std::string_view NameOf(const ScoreEntry& entry) {
-  const std::string_view all(entry.name.data(), entry.name.size());
-  return all.substr(0, all.find('\0'));
-}
-
-void ReadEntry(FileHandle handle, ScoreEntry& entry) {
-  entry.points = ReadFileNumber(handle);
-  ReadFileLine(handle, entry.name.data(), kNameLength);
-}
 
 // Points, two blanks and the name, from the cursor on.
 void ShowEntry(const ScoreEntry& entry) {
@@ -81,41 +58,11 @@ void PlaceNewScore(std::uint16_t row, ScoreEntry& entry, std::uint16_t points) {
   }
 }
 
-// The new points replace the first entry, in file order, whose points are lower.
-void PlaceScore(Table& table, const ScoreEntry& placed) {
-  for (ScoreEntry& entry : table) {
-    if (entry.points < placed.points) {
-      entry = placed;
-      return;
-    }
-  }
-}
-
-Table ReadTable() {
-  const FileHandle handle = OpenFile(kFileName);
-  Table table{};
-  for (ScoreEntry& entry : table) ReadEntry(handle, entry);
-  CloseFile(handle);
-  return table;
-}
-
-void WriteTable(const Table& table) {
-  const FileHandle handle = CreateFile(kFileName);
-  for (const ScoreEntry& entry : table) {
-    WriteFileNumber(handle, entry.points);
-    WriteFileChar(handle, kFieldSeparator);
-    WriteFileString(handle, entry.name.data(), kNameLength);
-    WriteFileLine(handle);
-  }
-  WriteFileChar(handle, kEndMark);
-  CloseFile(handle);
-}
-
 // Writes the table back, with the score placed in it if there was one. Another game may have
 // saved its table since this one was read: under the lock the file is read again, and the score
 // takes its place in the table as it now stands, by the same rule.
 void SaveTable(const ScoreEntry* placed) {
-  const FileHandle lock = LockFile(kFileName);
+  const FileHandle lock = LockFile(kScoreFile);
   Table table = ReadTable();
   if (placed != nullptr) PlaceScore(table, *placed);
   WriteTable(table);
@@ -130,7 +77,7 @@ void HighScores(std::uint16_t points) {
   SetTextPosition(18, kEntryColumn);
   SetBackgroundColour(kBackground);
   SetTextColour(kTableColour);
-  const FileHandle handle = OpenFile(kFileName);
+  const FileHandle handle = OpenFile(kScoreFile);
   const ScoreEntry* placed = nullptr;  // not yet placed while null
   SetTextPosition(kTitleRow, kTitleColumn);
   WriteText(kTitle);

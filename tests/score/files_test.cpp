@@ -4,6 +4,7 @@
 // and the failures of the services themselves.
 #include "platform/services/files.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/services/console.h"
 #include "platform/state/number_words.h"
+#include "score/score_table.h"
 #include "tests/score/score_file_test.h"
 
 namespace {
@@ -59,17 +61,14 @@ class FilesTest : public score_testing::ScoreFileTest {
     CloseFile(handle);
     return entries;
   }
-  // The table in the file's format, written with the services as HighScores writes it.
+  // The table written back by the game's own writer.
   static void WriteTable(const std::vector<Entry>& entries) {
-    const FileHandle handle = CreateFile("result.dat");
-    for (const Entry& entry : entries) {
-      WriteFileNumber(handle, entry.points);
-      WriteFileChar(handle, ' ');
-      WriteFileString(handle, entry.name.data(), static_cast<std::uint16_t>(entry.name.size()));
-      WriteFileLine(handle);
+    marcador::Table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      std::copy(entries.at(i).name.begin(), entries.at(i).name.end(), table[i].name.begin());
+      table[i].points = entries.at(i).points;
     }
-    WriteFileChar(handle, '\x1A');
-    CloseFile(handle);
+    marcador::WriteTable(table);
   }
 };
 
