@@ -84,6 +84,23 @@ TEST(KeyScriptParser, FaultsNameTheTokenAndItsLine) {
       {"\"\\n\"", "line 1: unknown escape in text (only \\\" and \\\\)"},
       {"\"€\"", "line 1: a character of the text cannot be typed (not in code page 437)"},
       {"shot:", "line 1: 'shot:' needs a file name"},
+      {"shot:../up.png",
+       "line 1: 'shot:../up.png' must name a file in the run's folder (no "
+       "absolute path, no '..')"},
+      {"enter\nshot:/tmp/a.png",
+       "line 2: 'shot:/tmp/a.png' must name a file in the run's folder "
+       "(no absolute path, no '..')"},
+      {"shot:a\x1B[2J.png", "line 1: 'shot:a\\x1B[2J.png' has a control character"},
+      {"bo\x07gus", "line 1: unknown token 'bo\\x07gus'"},
+      // Only the shortest form of a character is UTF-8, and only up to U+10FFFF, no surrogates.
+      {"\"\xC0\xB0\"", "line 1, column 2: not valid UTF-8"},
+      {"up\n \"\xE0\x80\xB0\"", "line 2, column 3: not valid UTF-8"},
+      {"\"\xED\xA0\x80\"", "line 1, column 2: not valid UTF-8"},
+      {"\"\xF4\x90\x80\x80\"", "line 1, column 2: not valid UTF-8"},
+      {"# \xFF in a comment", "line 1, column 3: not valid UTF-8"},
+      {"\"\xC3\xB1\xC3\"", "line 1, column 3: not valid UTF-8"},
+      {std::string_view("up\n\"a\0b\"", 8),
+       "line 2, column 3: a NUL byte, which a text never holds"},
   };
   for (const Case& c : cases) {
     std::string error;
