@@ -125,7 +125,7 @@ fs::path FreshFolder(const std::string& name) {
   return folder;
 }
 
-std::string KeysScoring(int pairs, const std::string& name) {
+std::string KeysToTheTable(int pairs) {
   // Level 0 at midnight: the two cards of each pair lie in rows 0-1, 2-3 and 4-5 of a column.
   // The cursor snakes down the first column and up the next, turning every card, until enough
   // pairs are up; the moves left are then spent going up and down. The 110th move ends the game.
@@ -152,7 +152,11 @@ std::string KeysScoring(int pairs, const std::string& name) {
     keys += row > 0 ? "up " : "down ";
     row += row > 0 ? -1 : 1;
   }
-  return keys + "\"" + name + "\" enter \"x\"\n";
+  return keys;
+}
+
+std::string KeysScoring(int pairs, const std::string& name) {
+  return KeysToTheTable(pairs) + "\"" + name + "\" enter \"x\"\n";
 }
 
 }  // namespace reliability

@@ -52,9 +52,10 @@ void WriteWhole(const std::filesystem::path& path, std::string_view bytes);
 // A fresh folder under the tests' temporary folder.
 std::filesystem::path FreshFolder(const std::string& name);
 
-// Keys of a game at level 0 that finds pairs pairs (1..18) and then makes its last move without
-// finding another, so that it ends with that many points; then the name typed, Enter, and the
-// key that ends the table.
+// Keys of a game at level 0 that finds pairs pairs (1..17) and then makes its last move without
+// finding another, so that it ends with that many points and shows the table.
+std::string KeysToTheTable(int pairs);
+// The same, then the name typed, Enter, and the key that ends the table.
 std::string KeysScoring(int pairs, const std::string& name);
 
 }  // namespace reliability

@@ -304,7 +304,8 @@ TEST(SaveWaits, ForAnotherGamesSaveAndCanBeInterrupted) {
     WriteWhole(folder / "result.dat", kEmptyTable);
     WriteWhole(folder / "keys.txt", KeysScoring(1, "EVA"));
     // The other game's save, held by this test.
-    const int held = open((folder / "result.dat.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int held =
+        open((folder / "result.dat.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     GameProcess game(folder, kHeadless);
