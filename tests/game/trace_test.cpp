@@ -153,9 +153,10 @@ TEST(Trace, SpeakerChangesAndKeysInTheOrderTheGameMadeThem) {
 TEST(Trace, AFileThatCannotBeWrittenIsABadCommandLine) {
   const GameRun run = RunGame({"esc", std::nullopt, {"--trace=no/such/folder/t.jsonl"}});
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_EQ(run.standardError,
-            "tolimoza: cannot write the trace no/such/folder/t.jsonl: No such file or directory (see "
-            "tolimoza --help)\n");
+  EXPECT_EQ(
+      run.standardError,
+      "tolimoza: cannot write the trace no/such/folder/t.jsonl: No such file or directory (see "
+      "tolimoza --help)\n");
 }
 
 }  // namespace
