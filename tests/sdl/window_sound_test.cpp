@@ -170,7 +170,9 @@ TEST_F(SoundKeys, SofterAndMuteChangeTheRecordingNotTheGame) {
   const auto recorded = platform::ParseKeyScript(ReadFile(dir + "/game.keys"), error);
   ASSERT_TRUE(recorded) << error;
   std::vector<int> codes;
-  for (const auto& key : recorded->keys) codes.push_back(key.key.code);
+  for (std::size_t i = 0; i < recorded->keys.Size(); ++i) {
+    codes.push_back(recorded->keys.At(i).key.code);
+  }
   EXPECT_EQ(codes, (std::vector<int>{'1', 13, 27, ' '}));
   const std::string replay = GameFolder("replay");
   WriteFile(replay + "/game.keys", ReadFile(dir + "/game.keys"));
