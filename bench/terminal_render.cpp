@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// How long the terminal takes to draw one frame at 160 x 50: the graphics screen through chafa
-// (whole, and after one card turns) in 16 colours and in truecolour, and the text console.
-// Prints the median and the slowest of many frames; the aim is under 10 ms. Not a test.
+// How long the terminal takes to draw one frame at 160 x 50: the graphics screen in symbols
+// (whole, and after one card turns) in 16 colours and in truecolour, as sixel and kitty images
+// for cells of 6 x 13 pixels, and the text console. Prints the median and the slowest of many
+// frames; the aim is a whole board within 5 ms and a card turned within 1 ms in symbols. The
+// screens are the game's own, played in this process on the headless device. Not a test.
 // Usage: terminal_render [FRAMES]
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/tolimoza.h"
+#include "platform/devices/headless/headless_device.h"
 #include "platform/devices/terminal/console_text.h"
 #include "platform/devices/terminal/picture.h"
-#include "platform/run_tools/png.h"
+#include "platform/run/run.h"
+#include "platform/run_tools/keyscript.h"
 #include "platform/state/screen.h"
 
 namespace {
@@ -26,29 +29,29 @@ using Clock = std::chrono::steady_clock;
 constexpr terminal::TerminalSize kSize{160, 50};
 
 struct Shots {
-  Raster board{};
-  Raster turned{};
+  Screen board{};
+  Screen turned{};
   Palette palette{};
 };
 
-// The game's own pictures: a headless run at level 0 that deals, then turns the first card.
-Shots TakeShots() {
-  std::string folder = "/tmp/tolimoza-bench-XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr) std::exit(1);
-  const std::string command = "cd " + folder +
-                              " && : > result.dat && printf '\"0\" enter shot:board.png enter "
-                              "shot:turned.png esc \"x\"' > keys.txt && '" TOLIMOZA_BINARY
-                              "' --headless --keys=keys.txt >/dev/null";
-  Shots shots;
+// The game at level 0 deals, then turns the first card: the screen as the game then waits for
+// its next key each time.
+void PlayForShots(const std::function<void(const Shots&)>& measure) {
+  static HeadlessDevice device;
+  BeginRun(device);
   std::string error;
-  if (std::system(command.c_str()) != 0 ||
-      !ReadPng(folder + "/board.png", shots.board, shots.palette, error) ||
-      !ReadPng(folder + "/turned.png", shots.turned, shots.palette, error)) {
-    std::fprintf(stderr, "terminal_render: no pictures of the game (%s)\n", error.c_str());
-    std::exit(1);
-  }
-  std::filesystem::remove_all(folder);
-  return shots;
+  std::optional<KeyScript> keys = ParseKeyScript("\"0\" enter enter esc", error);
+  TypeKeyScript(std::move(*keys));
+  static Shots shots;
+  OnKeyWait([measure](std::size_t taken) {
+    if (taken == 2) shots.board = TheScreen();
+    if (taken != 3) return;
+    shots.turned = TheScreen();
+    shots.palette = CurrentPalette();
+    measure(shots);
+    std::exit(0);
+  });
+  tolimoza::MainSequence();
 }
 
 struct Timing {
@@ -77,25 +80,19 @@ void Print(const char* what, const Timing& timing) {
               timing.slowestMs, timing.bytes);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-  const Shots shots = TakeShots();
-  char term[] = "TERM=xterm-256color";
-  char* environment[] = {term, nullptr};
-  ChafaTermInfo* info = terminal::TermInfoFor(environment);
-
-  std::printf("One frame at %d x %d, median of %d (chafa on %d threads):\n", kSize.columns,
-              kSize.rows, frames, chafa_get_n_actual_threads());
+void MeasureAll(int frames, const Shots& shots) {
+  std::printf("One frame at %d x %d, median of %d:\n", kSize.columns, kSize.rows, frames);
   for (const bool truecolour : {false, true}) {
-    terminal::Picture picture({terminal::GraphicsMode::Symbols, truecolour}, info);
+    terminal::Picture picture({terminal::GraphicsMode::Symbols, truecolour, true, false});
     const char* colours = truecolour ? "truecolour" : "16 colours";
-    Print((std::string("the board, whole, ") + colours).c_str(),
+    // The first frame learns the symbols of the game's looks; a run keeps them.
+    picture.Fit(kSize);
+    picture.Render(shots.board, shots.palette);
+    Print((std::string("symbols, the board whole, ") + colours).c_str(),
           Measure(
               frames, [&] { picture.Fit(kSize); },
               [&] { return picture.Render(shots.board, shots.palette); }));
-    Print((std::string("a card turned, ") + colours).c_str(),
+    Print((std::string("symbols, a card turned, ") + colours).c_str(),
           Measure(
               frames,
               [&] {
@@ -103,6 +100,18 @@ int main(int argc, char** argv) {
                 picture.Render(shots.board, shots.palette);
               },
               [&] { return picture.Render(shots.turned, shots.palette); }));
+  }
+  // xterm's default font: cells of 6 x 13 pixels.
+  const terminal::TerminalSize pixels{kSize.columns, kSize.rows, 6 * kSize.columns,
+                                      13 * kSize.rows};
+  for (const auto& [graphics, name] : {std::pair{terminal::GraphicsMode::Sixel, "sixel"},
+                                       std::pair{terminal::GraphicsMode::Kitty, "kitty"}}) {
+    terminal::Picture picture({graphics, true, true, false});
+    picture.Fit(pixels);
+    Print((std::string(name) + ", the board whole (6 x 13 cells)").c_str(),
+          Measure(
+              frames, [&] { picture.Fit(pixels); },
+              [&] { return picture.Render(shots.board, shots.palette); }));
   }
   Console console;
   for (std::size_t i = 0; i < console.cells.size(); ++i) {
@@ -112,6 +121,12 @@ int main(int argc, char** argv) {
         Measure(
             frames, [] {},
             [&] { return terminal::ConsoleText(console, kSize.columns, kSize.rows); }));
-  chafa_term_info_unref(info);
-  std::printf("The aim: a whole frame under 10 ms.\n");
+  std::printf("The aim in symbols: the whole board within 5 ms, a card turned within 1 ms.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+  PlayForShots([frames](const Shots& shots) { MeasureAll(frames, shots); });
 }

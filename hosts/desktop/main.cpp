@@ -83,6 +83,7 @@ std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& 
   const tolimoza_main::Presentation& look = options.presentation;
   terminal::TerminalDeviceOptions terminalOptions;
   terminalOptions.graphics = terminal::ParseGraphicsMode(look.terminalGraphics.value_or(""));
+  terminalOptions.sextants = terminal::ParseSymbolSet(look.terminalSymbols.value_or(""));
   terminalOptions.mute = look.mute.value_or(false);
   terminalOptions.volume = look.volume.value_or(audio::kDefaultVolume);
   return terminal::OpenTerminal(terminalOptions, error);

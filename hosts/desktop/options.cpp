@@ -16,7 +16,9 @@ const char* const kUsage =
     "  --window                    play in a window\n"
     "  --terminal                  play in the terminal, even with a display\n"
     "  --terminal-graphics=MODE    the terminal's pictures: symbols, sixel or kitty (default:\n"
-    "                              symbols, unless the terminal is known to show pixels)\n"
+    "                              the best the terminal says it can show)\n"
+    "  --terminal-symbols=SET      the symbols' shapes: blocks or sextants (default: sextants\n"
+    "                              where the terminal is known to draw them)\n"
     "  --headless                  no window and no sound device; virtual clock; needs --keys\n"
     "  --keys=FILE                 take keystrokes from a key script instead of the keyboard\n"
     "  --time-of-day=HH:MM:SS.hh   the clock's time of day at start (headless: 00:00:00.00)\n"
@@ -36,6 +38,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
   Options options;
   Presentation& presentation = options.presentation;
   std::string terminalGraphics;
+  std::string terminalSymbols;
   const struct {
     std::string_view name;
     std::string* value;
@@ -43,7 +46,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       {"--keys", &options.keysFile},          {"--screenshot", &options.screenshotFile},
       {"--sound-log", &options.soundLogFile}, {"--text-dump", &options.textDumpFile},
       {"--record", &options.recordFile},      {"--terminal-graphics", &terminalGraphics},
-      {"--trace", &options.traceFile},
+      {"--trace", &options.traceFile},        {"--terminal-symbols", &terminalSymbols},
   };
   const struct {
     std::string_view name;
@@ -120,6 +123,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
       return std::nullopt;
     }
     presentation.terminalGraphics = terminalGraphics;
+  }
+  if (!terminalSymbols.empty()) {
+    if (!platform::terminal::ParseSymbolSet(terminalSymbols)) {
+      error = "--terminal-symbols needs blocks or sextants, not '" + terminalSymbols + "'";
+      return std::nullopt;
+    }
+    presentation.terminalSymbols = terminalSymbols;
   }
   if (options.headless && options.keysFile.empty() && !options.help && !options.version) {
     error = "--headless needs --keys=FILE: there is no keyboard without a window";

@@ -101,6 +101,12 @@ Outcome Set(Presentation& settings, std::string_view key, std::string_view value
     settings.terminalGraphics = std::string(value);
     return Outcome::Set;
   }
+  if (key == "terminal-symbols") {
+    need = "blocks or sextants";
+    if (!platform::terminal::ParseSymbolSet(value)) return Outcome::BadValue;
+    settings.terminalSymbols = std::string(value);
+    return Outcome::Set;
+  }
   return Outcome::UnknownKey;
 }
 
@@ -113,6 +119,7 @@ void FillIn(Presentation& to, const Presentation& from) {
   if (!to.mute) to.mute = from.mute;
   if (!to.volume) to.volume = from.volume;
   if (!to.terminalGraphics) to.terminalGraphics = from.terminalGraphics;
+  if (!to.terminalSymbols) to.terminalSymbols = from.terminalSymbols;
 }
 
 std::optional<int> ParseScale(std::string_view text) {

@@ -5,7 +5,7 @@
 // ignored, never a failure. The keys:
 //   fullscreen = true|false        square-pixels = true|false     mute = true|false
 //   scale = 1..9                   volume = 0..100 (50: the speaker's own level)
-//   terminal-graphics = symbols|sixel|kitty
+//   terminal-graphics = symbols|sixel|kitty   terminal-symbols = blocks|sextants
 // (true|false may also be written yes|no or on|off.) The window writes the file itself when the
 // player changes the volume, mute or fullscreen in play, replacing only those keys' lines.
 // A new setting is a field here, a line in Set's tables and its line in FillIn.
@@ -27,6 +27,7 @@ struct Presentation {
   std::optional<bool> mute;
   std::optional<int> volume;                    // 0..100
   std::optional<std::string> terminalGraphics;  // symbols, sixel or kitty
+  std::optional<std::string> terminalSymbols;   // blocks or sextants
 };
 
 // Sets what `to` leaves unset as `from` has it.

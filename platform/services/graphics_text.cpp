@@ -14,11 +14,16 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 
-// Everything moves up one text row; the freed bottom row is colour 0.
-void ScrollUp(Raster& raster) {
+// Everything moves up one text row, the record of written text with it; the freed bottom row is
+// colour 0.
+void ScrollUp(Screen& screen) {
+  Raster& raster = screen.raster;
   const int rowPixels = kGlyphHeight * kScreenWidth;
   std::copy(raster.begin() + rowPixels, raster.end(), raster.begin());
   std::fill(raster.end() - rowPixels, raster.end(), 0);
+  WrittenText& written = screen.written;
+  std::copy(written.begin() + kTextColumns, written.end(), written.begin());
+  std::fill(written.end() - kTextColumns, written.end(), WrittenGlyph{});
 }
 
 void NextRow(Screen& screen) {
@@ -26,7 +31,7 @@ void NextRow(Screen& screen) {
   if (screen.text.row < kTextRows) {
     ++screen.text.row;
   } else {
-    ScrollUp(screen.raster);
+    ScrollUp(screen);
   }
 }
 
@@ -42,6 +47,8 @@ void DrawGlyph(Screen& screen, std::uint8_t code) {
       screen.raster[RasterIndex(left + bit, top + row)] = set ? colour : 0;
     }
   }
+  screen.written[(screen.text.row - 1) * kTextColumns + screen.text.column - 1] = {true, code,
+                                                                                   colour};
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void SetGraphicsMode() {
   screen.raster.fill(0);
   screen.backgroundRgb = 0;
   screen.text = GraphicsText{};
+  screen.written = WrittenText{};
   ScreenChanged();
 }
 

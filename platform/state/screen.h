@@ -42,11 +42,21 @@ struct GraphicsText {
   std::uint16_t colour = 15;
 };
 
+// A character that text writing put in a cell of the graphics screen, in its colour (0..15). The
+// record says only what was written: drawing since may have covered it (see drawn_text.h).
+struct WrittenGlyph {
+  bool written = false;
+  std::uint8_t code = 0;
+  std::uint8_t colour = 0;
+};
+using WrittenText = std::array<WrittenGlyph, kTextColumns * kTextRows>;
+
 struct Screen {
   DisplayMode mode = DisplayMode::Text;
   Raster raster{};
   std::uint32_t backgroundRgb = 0;
   GraphicsText text;
+  WrittenText written{};  // graphics mode: the text cells, row by row
   Console console;
   std::uint64_t revision = 0;  // advances whenever what is shown changes
 };

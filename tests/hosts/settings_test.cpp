@@ -33,7 +33,8 @@ TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
       "square-pixels = yes\n"
       "mute = off\n"
       "volume = 100\n"
-      "terminal-graphics = sixel",
+      "terminal-graphics = sixel\n"
+      "terminal-symbols = sextants",
       warnings);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   EXPECT_EQ(settings.fullscreen, true);
@@ -42,10 +43,11 @@ TEST(Settings, EveryKeyWithCommentsBlanksAndCarriageReturns) {
   EXPECT_EQ(settings.mute, false);
   EXPECT_EQ(settings.volume, 100);
   EXPECT_EQ(settings.terminalGraphics, "sixel");
+  EXPECT_EQ(settings.terminalSymbols, "sextants");
 
   const Presentation none = ParseSettings("", warnings);
   EXPECT_FALSE(none.fullscreen || none.scale || none.squarePixels || none.mute || none.volume ||
-               none.terminalGraphics);
+               none.terminalGraphics || none.terminalSymbols);
 }
 
 TEST(Settings, ABadLineIsOneWarningAndTheOthersStillApply) {
@@ -62,6 +64,8 @@ TEST(Settings, ABadLineIsOneWarningAndTheOthersStillApply) {
       {"volume = 5 0", "line 2: volume needs a whole number 0..100, not '5 0'"},
       {"terminal-graphics = ascii",
        "line 2: terminal-graphics needs symbols, sixel or kitty, not 'ascii'"},
+      {"terminal-symbols = braille",
+       "line 2: terminal-symbols needs blocks or sextants, not 'braille'"},
       {"fullscreen", "line 2: 'fullscreen' is not key = value"},
       {"Mute = true", "line 2: unknown setting 'Mute'"},
   };

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Which backend a run takes: a window when there is a display, else the terminal when standard
-// input and output are one, else one line that says how to play headless; --window and
-// --terminal choose for themselves.
+// input and output are one and can show the game, else one line that says how to play headless;
+// --window and --terminal choose for themselves.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/terminal/game_in_pane.h"
+#include "tests/terminal/pty_terminal.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace {
@@ -62,6 +64,31 @@ TEST(BackendChoice, OptionFaults) {
   EXPECT_EQ(both.status, 2);
   EXPECT_EQ(both.standardError,
             "tolimoza: choose one of --headless, --window and --terminal (see tolimoza --help)\n");
+}
+
+TEST(BackendChoice, ATerminalThatCannotShowTheGameGetsOneLineAndNothingElse) {
+  struct Case {
+    std::string term;
+    std::vector<std::string> arguments;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"dumb", {"--terminal"}, "this terminal cannot show the game (TERM=dumb)"},
+      {"dumb", {}, "this terminal cannot show the game (TERM=dumb)"},
+      {"", {"--terminal"}, "this terminal cannot show the game (TERM is not set)"},
+  };
+  for (const Case& c : cases) {
+    PtyRun run;
+    run.arguments = c.arguments;
+    run.folder = ::testing::TempDir();
+    run.term = c.term;
+    const PtyResult result = RunInPty(run, std::chrono::seconds(20));
+    EXPECT_EQ(result.exitStatus, 2) << c.term;
+    EXPECT_EQ(result.output, "tolimoza: " + c.reason +
+                                 "; play headless with tolimoza --headless --keys=FILE (see "
+                                 "tolimoza --help)\r\n")
+        << c.term;
+  }
 }
 
 TEST(BackendChoice, InATerminalWithoutADisplayTheTerminal) {

@@ -3,6 +3,7 @@
 // two ranges, 38/48 with 5 (a pen) or 2 (RGB), 39/49 for the defaults and 7 for reverse video.
 #include "tests/terminal/captured_screen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -125,6 +126,61 @@ CapturedScreen::CapturedScreen(std::string_view capture) {
     if (attributes.reverse) std::swap(cell.foreground, cell.background);
     rows_.back().push_back(cell);
   }
+}
+
+CapturedScreen CapturedScreen::FromOutput(std::string_view output, int columns, int rows) {
+  CapturedScreen screen;
+  screen.rows_.assign(static_cast<std::size_t>(rows),
+                      std::vector<CapturedCell>(static_cast<std::size_t>(columns)));
+  Attributes attributes;
+  int row = 0;
+  int column = 0;
+  while (!output.empty()) {
+    if (output.starts_with("\x1bP") || output.starts_with("\x1b_")) {
+      const std::size_t end = output.find("\x1b\\");
+      output.remove_prefix(end == std::string_view::npos ? output.size() : end + 2);
+      continue;
+    }
+    if (output.starts_with("\x1b[")) {
+      std::size_t end = 2;
+      while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) ++end;
+      if (end == output.size()) break;
+      const std::string_view parameters = output.substr(2, end - 2);
+      const std::vector<int> numbers = Parameters(parameters);
+      switch (output[end]) {
+        case 'm':
+          ApplySgr(parameters, attributes);
+          break;
+        case 'H':
+          row = std::clamp(std::max(numbers[0], 1) - 1, 0, rows - 1);
+          column =
+              std::clamp((numbers.size() > 1 ? std::max(numbers[1], 1) : 1) - 1, 0, columns - 1);
+          break;
+        case 'J':
+          for (auto& cells : screen.rows_) std::fill(cells.begin(), cells.end(), CapturedCell{});
+          break;
+        case 'K':
+          for (int c = column; c < columns; ++c) screen.rows_[row][c] = CapturedCell{};
+          break;
+        default:
+          break;
+      }
+      output.remove_prefix(end + 1);
+      continue;
+    }
+    if (static_cast<unsigned char>(output.front()) < 0x20) {
+      if (output.front() == '\x1b' && output.size() > 1) output.remove_prefix(1);
+      output.remove_prefix(1);
+      continue;
+    }
+    const std::optional<char32_t> ch = platform::TakeUtf8(output);
+    CapturedCell cell{ch.value_or(U'?'), attributes.foreground, attributes.background};
+    if (attributes.reverse) std::swap(cell.foreground, cell.background);
+    screen.rows_[row][column] = cell;
+    // No wrapping at the right edge.
+    column = std::min(column + 1, columns - 1);
+  }
+  return screen;
 }
 
 const CapturedCell& CapturedScreen::At(int row, int column) const {

@@ -27,6 +27,9 @@ struct CapturedCell {
 class CapturedScreen {
  public:
   explicit CapturedScreen(std::string_view capture);
+  // What a terminal of columns x rows cells, blank at first, shows after it is sent output: the
+  // cursor's moves, SGR, erasing, and text; strings (a sixel or kitty image) draw no cells.
+  static CapturedScreen FromOutput(std::string_view output, int columns, int rows);
 
   int Rows() const { return static_cast<int>(rows_.size()); }
   // Cells counted from 1; a cell beyond what was captured is a blank in default colours.
@@ -37,6 +40,7 @@ class CapturedScreen {
   int CountColour(const CellColour& colour) const;
 
  private:
+  CapturedScreen() = default;
   std::vector<std::vector<CapturedCell>> rows_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "tests/terminal/game_in_pane.h"
 #include "tests/terminal/tmux_pane.h"
@@ -73,8 +74,13 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   const TmuxPane pane({{GameBinary(), "--terminal"}});
   ASSERT_TRUE(pane.WaitFor(TitleShown)) << pane.Folder();
   ExpectTitleScreen(pane.Capture());
-  // The terminal's cursor stands where the answer is typed.
-  EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 63 21");
+  // The terminal's cursor stands where the answer is typed, blinking.
+  bool cursorShown = false;
+  for (int tries = 0; tries < 20 && !cursorShown; ++tries) {
+    cursorShown = pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 63 21";
+    if (!cursorShown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(cursorShown);
 
   pane.SendKeys({"0"});
   ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'0'; }));
@@ -108,10 +114,15 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   pane.SendKeys({"Escape"});
   ASSERT_TRUE(pane.WaitFor(TableShown)) << pane.Folder();
   const CapturedScreen table = pane.Capture();
-  // "PUNTUACIONES MAXIMAS" in light blue, from x 280 to 439 on y 224..237.
-  int lightBlue = 0;
-  for (int x = 280; x < 440; x += 4) lightBlue += Shows(PixelCell(table, x, 230), kLightBlue);
-  EXPECT_GT(lightBlue, 10);
+  // "PUNTUACIONES MAXIMAS" as text in light blue, on the terminal row under y 231, about
+  // under x 280.
+  const int titleRow = 231 * kPaneRows / 350 + 1;
+  const std::string line = table.Text(titleRow, 1, kPaneColumns);
+  const std::size_t title = line.find("PUNTUACIONES MAXIMAS");
+  ASSERT_NE(title, std::string::npos);
+  const int titleColumn = Characters(line.substr(0, title)) + 1;
+  EXPECT_NEAR(titleColumn, 280 * kPictureColumns / 640 + 1, 5);
+  EXPECT_EQ(table.At(titleRow, titleColumn).foreground, kLightBlue);
 
   pane.SendKeys({"x"});
   EXPECT_EQ(pane.WaitForExit(), 0);

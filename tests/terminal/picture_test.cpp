@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The graphics screen through chafa: a 4 : 3 frame sized to the terminal, the game's colours as
-// the exact pens or as the exact RGB, and only the rows of cells that changed drawn again.
+// The graphics screen in the terminal: a 4 : 3 frame sized to the terminal, the game's colours as
+// the exact pens or the exact RGB, block symbols every font has, the game's text as text at any
+// size, only the cells that changed written again, and images of pixels.
 #include "platform/devices/terminal/picture.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/devices/terminal/sgr_colours.h"
+#include "platform/services/graphics.h"
+#include "platform/state/screen.h"
+#include "tests/support/headless_test.h"
 #include "tests/terminal/captured_screen.h"
+#include "tests/terminal/decoded_image.h"
 
 namespace {
 
 using platform::Palette;
 using platform::Raster;
+using platform::Screen;
 using platform::terminal::AnsiPen;
 using platform::terminal::GraphicsMode;
 using platform::terminal::Picture;
@@ -40,33 +45,25 @@ constexpr Palette kPalette = {{
 }};
 // clang-format on
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public testing_support::HeadlessTest {
  protected:
-  PictureTest() {
-    char term[] = "TERM=xterm-256color";
-    char* environment[] = {term, nullptr};
-    info_ = platform::terminal::TermInfoFor(environment);
+  static Picture Make(GraphicsMode graphics, bool truecolour, bool colours256 = false,
+                      bool sextants = false) {
+    return Picture(TerminalLook{graphics, truecolour, colours256, sextants});
   }
-  ~PictureTest() override { chafa_term_info_unref(info_); }
-
-  Picture Make(GraphicsMode graphics, bool truecolour) {
-    return Picture(TerminalLook{graphics, truecolour}, info_);
-  }
-
-  ChafaTermInfo* info_;
 };
+
+Screen ScreenOf(const Raster& raster) {
+  Screen screen;
+  screen.mode = platform::DisplayMode::Graphics;
+  screen.raster = raster;
+  return screen;
+}
 
 Raster Filled(std::uint8_t colour) {
   Raster raster;
   raster.fill(colour);
   return raster;
-}
-
-// The output laid out as a terminal would, for a picture drawn in order from its first row:
-// each row starts with a move to its first column, or with a line end after the one before.
-CapturedScreen Laid(const std::string& output) {
-  const std::string rows = std::regex_replace(output, std::regex("\x1b\\[[0-9]+;1H"), "\n");
-  return CapturedScreen(std::string_view(rows).substr(rows.starts_with("\n") ? 1 : 0));
 }
 
 void FillBox(Raster& raster, int left, int top, int width, int height, std::uint8_t colour) {
@@ -75,15 +72,24 @@ void FillBox(Raster& raster, int left, int top, int width, int height, std::uint
   }
 }
 
-// The rows that the output moves to before it draws.
-std::vector<int> RowsDrawn(const std::string& output) {
-  std::vector<int> rows;
-  const std::regex move("\x1b\\[([0-9]+);1H");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), move);
-       it != std::sregex_iterator(); ++it) {
-    rows.push_back(std::stoi((*it)[1]));
+// The game's own background: rings around (250, 150) over the whole screen, in several colours.
+void DrawRings() {
+  platform::SetGraphicsMode();
+  for (std::uint16_t r = 2; r < 500; r += 3) platform::DrawCircle(250, 150, r, 100 + r % 7);
+}
+
+// Where a text appears in a screen: its row and column, or (0, 0).
+std::pair<int, int> Find(const CapturedScreen& screen, const std::string& text, int columns) {
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    const std::string line = screen.Text(row, 1, columns);
+    const std::size_t at = line.find(text);
+    if (at != std::string::npos) {
+      int column = 1;
+      for (std::size_t i = 0; i < at; ++i) column += (line[i] & 0xC0) != 0x80;
+      return {row, column};
+    }
   }
-  return rows;
+  return {0, 0};
 }
 
 TEST_F(PictureTest, FillsTheLargest4By3FrameTheTerminalHolds) {
@@ -124,19 +130,22 @@ Raster Bands() {
   return raster;
 }
 
-TEST_F(PictureTest, SixteenColoursAreTheirExactPens) {
-  Picture picture = Make(GraphicsMode::Symbols, false);
-  picture.Fit({160, 50});
-  const CapturedScreen screen = Laid(picture.Render(Bands(), kPalette));
-  ASSERT_EQ(screen.Rows(), picture.Rows());
-  for (int colour = 0; colour < 16; ++colour) {
-    // The cells in the middle of the band: 40 of 640 pixels make 8 of 133 cells.
-    const int middle = (colour * 40 + 20) * picture.Columns() / platform::kScreenWidth + 1;
-    for (const int column : {middle - 2, middle, middle + 2}) {
-      for (const int row : {1, 25, 50}) {
-        const CellColour shown = Shown(screen.At(row, column));
-        EXPECT_EQ(shown, Pen(AnsiPen(static_cast<std::uint8_t>(colour))))
-            << "colour " << colour << " at " << row << "," << column;
+TEST_F(PictureTest, SixteenColoursAreTheirExactPensBrownThe256CubesWhereTheTerminalHasIt) {
+  for (const bool colours256 : {false, true}) {
+    Picture picture = Make(GraphicsMode::Symbols, false, colours256);
+    picture.Fit({160, 50});
+    const CapturedScreen screen =
+        CapturedScreen::FromOutput(picture.Render(ScreenOf(Bands()), kPalette), 160, 50);
+    for (int colour = 0; colour < 16; ++colour) {
+      // The cells in the middle of the band: 40 of 640 pixels make 8 of 133 cells.
+      const int middle = (colour * 40 + 20) * picture.Columns() / platform::kScreenWidth + 1;
+      const CellColour pen =
+          colour == 6 && colours256 ? Pen(130) : Pen(AnsiPen(static_cast<std::uint8_t>(colour)));
+      for (const int column : {middle - 2, middle, middle + 2}) {
+        for (const int row : {1, 25, 50}) {
+          EXPECT_EQ(Shown(screen.At(row, column)), pen)
+              << "colour " << colour << " at " << row << "," << column << " 256: " << colours256;
+        }
       }
     }
   }
@@ -148,7 +157,8 @@ TEST_F(PictureTest, TruecolourIsThePalettesOwn) {
   for (const std::uint8_t colour : {0, 3, 6, 8, 14}) {
     Picture picture = Make(GraphicsMode::Symbols, true);
     picture.Fit({40, 12});
-    const CapturedScreen screen = Laid(picture.Render(Filled(colour), palette));
+    const CapturedScreen screen =
+        CapturedScreen::FromOutput(picture.Render(ScreenOf(Filled(colour)), palette), 40, 12);
     const platform::Rgb rgb = palette[colour];
     EXPECT_EQ(Shown(screen.At(6, 20)),
               Rgb(std::uint32_t{rgb.red} << 16 | rgb.green << 8 | rgb.blue))
@@ -165,7 +175,8 @@ TEST_F(PictureTest, TwoColoursInACellStayTheirOwn) {
   }
   Picture picture = Make(GraphicsMode::Symbols, false);
   picture.Fit({160, 50});
-  const CapturedScreen screen = Laid(picture.Render(raster, kPalette));
+  const CapturedScreen screen =
+      CapturedScreen::FromOutput(picture.Render(ScreenOf(raster), kPalette), 160, 50);
   const std::set<std::uint32_t> allowed = {static_cast<std::uint32_t>(AnsiPen(3)),
                                            static_cast<std::uint32_t>(AnsiPen(14))};
   int yellow = 0;
@@ -183,42 +194,153 @@ TEST_F(PictureTest, TwoColoursInACellStayTheirOwn) {
   EXPECT_EQ(yellow, 20 * picture.Rows());
 }
 
-TEST_F(PictureTest, DrawsAgainOnlyTheRowsThatChanged) {
-  Picture picture = Make(GraphicsMode::Symbols, false);
-  picture.Fit({160, 50});
-  Raster raster = Filled(3);
-  const std::string first = picture.Render(raster, kPalette);
-  EXPECT_EQ(RowsDrawn(first).size(), 50u);
-  EXPECT_EQ(Laid(first).Rows(), 50);
-  EXPECT_EQ(picture.Render(raster, kPalette), "") << "nothing changed";
-  // Raster rows 100..110 lie in rows 15 and 16 of the 50 (7 raster rows each).
-  FillBox(raster, 300, 100, 20, 11, 14);
-  const std::string change = picture.Render(raster, kPalette);
-  EXPECT_EQ(RowsDrawn(change), (std::vector<int>{15, 16}));
-  // Far apart changes are drawn apart.
-  FillBox(raster, 0, 0, 10, 7, 1);
-  FillBox(raster, 0, 336, 10, 7, 1);
-  EXPECT_EQ(RowsDrawn(picture.Render(raster, kPalette)), (std::vector<int>{1, 49}));
-  picture.Fit({160, 50});
-  EXPECT_EQ(RowsDrawn(picture.Render(raster, kPalette)).size(), 50u) << "all of it after Fit";
+TEST_F(PictureTest, BlockElementsUnlessSextantsAreAskedFor) {
+  DrawRings();
+  for (const bool sextants : {false, true}) {
+    Picture picture = Make(GraphicsMode::Symbols, false, false, sextants);
+    picture.Fit({160, 50});
+    const CapturedScreen screen =
+        CapturedScreen::FromOutput(picture.Render(platform::TheScreen(), kPalette), 160, 50);
+    int blocks = 0;
+    int sextantCells = 0;
+    int others = 0;
+    for (int row = 1; row <= 50; ++row) {
+      for (int column = 1; column <= 160; ++column) {
+        const char32_t ch = screen.At(row, column).ch;
+        if (ch == U' ') continue;
+        if (ch >= 0x2580 && ch <= 0x259F) {
+          ++blocks;
+        } else if (ch >= 0x1FB00 && ch <= 0x1FB3B) {
+          ++sextantCells;
+        } else {
+          ++others;
+        }
+      }
+    }
+    EXPECT_GT(blocks + sextantCells, 1000) << sextants;
+    EXPECT_EQ(others, 0) << sextants;
+    EXPECT_EQ(sextantCells > 0, sextants);
+  }
 }
 
-TEST_F(PictureTest, PixelsAsSixelsOrKittyImages) {
-  Picture sixel = Make(GraphicsMode::Sixel, false);
-  sixel.Fit({80, 25, 800, 500});
-  const std::string sixels = sixel.Render(Filled(14), kPalette);
-  EXPECT_EQ(sixels.rfind("\x1b[1;1H\x1bP", 0), 0u) << "a DCS string from the top-left cell";
-  // 64 x 24 cells of 10 x 20 pixels: 640 x 480, every pixel of the raster's width.
-  EXPECT_NE(sixels.find("\"1;1;640;480"), std::string::npos);
-  EXPECT_EQ(sixel.Render(Filled(14), kPalette), "");
-  EXPECT_NE(sixel.Render(Filled(3), kPalette), "");
+TEST_F(PictureTest, TheGamesTextIsTextAtEverySize) {
+  DrawRings();
+  platform::DrawBox(22, 42, 128, 108, 0, true);
+  platform::SetTextColour(14);
+  platform::SetTextPosition(5, 4);
+  platform::WriteText(" PUNTOS: 0");
+  platform::SetTextPosition(7, 54);
+  platform::WriteText("- -MOVIMIENTOS:      - -");
+  platform::SetTextPosition(7, 71);
+  platform::WriteText("130");
+  // Text that a box then covered in part is a picture again where it is covered.
+  platform::SetTextColour(9);
+  platform::SetTextPosition(17, 30);
+  platform::WriteText("      PUNTUACIONES MAXIMAS ");
+  platform::DrawBox(300, 224, 400, 240, 5, true);
+  struct Case {
+    int columns;
+    int rows;
+  };
+  for (const Case c : {Case{160, 50}, Case{80, 25}, Case{120, 40}, Case{320, 90}}) {
+    Picture picture = Make(GraphicsMode::Symbols, false);
+    picture.Fit({c.columns, c.rows});
+    const CapturedScreen screen = CapturedScreen::FromOutput(
+        picture.Render(platform::TheScreen(), kPalette), c.columns, c.rows);
+    const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    const auto [row, column] = Find(screen, "PUNTOS: 0", c.columns);
+    ASSERT_GT(row, 0) << size;
+    // At the cells that the raster's text row 5 lies under, from the first that its column 4
+    // (the caption's blank) covers.
+    EXPECT_EQ(row, (4 * 14 + 7) * picture.Rows() / 350 + 1) << size;
+    EXPECT_NEAR(column, 3 * 8 * picture.Columns() / 640 + 2, 1) << size;
+    EXPECT_EQ(screen.At(row, column).foreground, Pen(AnsiPen(14))) << size;
+    EXPECT_EQ(screen.At(row, column).background, Pen(0)) << size;
+    EXPECT_GT(Find(screen, "- -MOVIMIENTOS:  130 - -", c.columns).first, 0) << size;
+    // The box begins in the title's "N" at x 300.
+    EXPECT_GT(Find(screen, "      PU", c.columns).first, 0) << size;
+    EXPECT_EQ(Find(screen, "      PUN", c.columns).first, 0) << size;
+  }
+}
 
-  Picture kitty = Make(GraphicsMode::Kitty, true);
-  kitty.Fit({80, 25, 800, 500});
-  const std::string image = kitty.Render(Filled(14), kPalette);
-  // The last frame's image goes first, then the new one is sent and placed.
-  EXPECT_EQ(image.rfind("\x1b_Ga=d,d=A\x1b\\\x1b[1;1H\x1b_G", 0), 0u);
-  EXPECT_NE(image.find("s=640,v=480,c=64,r=24"), std::string::npos);
+TEST_F(PictureTest, WritesAgainOnlyTheCellsThatChanged) {
+  Picture picture = Make(GraphicsMode::Symbols, false);
+  picture.Fit({160, 50});
+  Screen screen = ScreenOf(Filled(3));
+  const CapturedScreen first =
+      CapturedScreen::FromOutput(picture.Render(screen, kPalette), 160, 50);
+  EXPECT_EQ(Shown(first.At(50, 133)), Pen(AnsiPen(3)));
+  EXPECT_EQ(picture.Render(screen, kPalette), "") << "nothing changed";
+  // A card's worth: 32 x 25 pixels from (300, 100) lie under about 7 x 4 cells.
+  FillBox(screen.raster, 300, 100, 32, 25, 14);
+  const CapturedScreen change =
+      CapturedScreen::FromOutput(picture.Render(screen, kPalette), 160, 50);
+  int written = 0;
+  for (int row = 1; row <= 50; ++row) {
+    for (int column = 1; column <= 160; ++column) {
+      const bool drawn = change.At(row, column).background.kind != CellColour::Kind::Default;
+      written += drawn;
+      if (drawn) {
+        EXPECT_TRUE(row >= 15 && row <= 19 && column >= 62 && column <= 70) << row << "," << column;
+      }
+    }
+  }
+  EXPECT_GE(written, 7 * 3);
+  picture.Fit({160, 50});
+  const CapturedScreen again =
+      CapturedScreen::FromOutput(picture.Render(screen, kPalette), 160, 50);
+  EXPECT_EQ(Shown(again.At(1, 1)), Pen(AnsiPen(3))) << "all of it after Fit";
+}
+
+TEST_F(PictureTest, PixelsAsSixelsOrKittyImagesOfTheRasterItself) {
+  DrawRings();
+  Raster raster = platform::TheScreen().raster;
+  struct Case {
+    GraphicsMode graphics;
+    TerminalSize size;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      // 64 x 24 cells of 10 x 20 pixels: 640 x 480.
+      {GraphicsMode::Sixel, {80, 25, 800, 500}, 640, 480},
+      // xterm's default font: 141 x 49 cells of 6 x 13 pixels.
+      {GraphicsMode::Sixel, {160, 50, 960, 650}, 846, 637},
+      {GraphicsMode::Sixel, {160, 50, 1280, 800}, 1040, 784},
+      {GraphicsMode::Kitty, {80, 25, 800, 500}, 640, 480},
+      {GraphicsMode::Kitty, {160, 50, 960, 650}, 846, 637},
+  };
+  for (const Case& c : cases) {
+    Picture picture = Make(c.graphics, true);
+    picture.Fit(c.size);
+    const std::string output = picture.Render(platform::TheScreen(), kPalette);
+    const std::string what =
+        std::to_string(c.size.widthPx) + " x " + std::to_string(c.size.heightPx);
+    EXPECT_EQ(output.find("\x1b[1;1H"), 0u) << what;
+    const auto image = c.graphics == GraphicsMode::Sixel ? terminal_testing::LastSixelImage(output)
+                                                         : terminal_testing::LastKittyImage(output);
+    ASSERT_TRUE(image) << what;
+    ASSERT_EQ(image->width, c.width) << what;
+    ASSERT_EQ(image->height, c.height) << what;
+    // Sixel colours are in percent: 0xAA comes back as 0xAB.
+    const auto near = [](std::uint32_t shown, const platform::Rgb& rgb) {
+      return std::abs(static_cast<int>(shown >> 16) - rgb.red) <= 2 &&
+             std::abs(static_cast<int>(shown >> 8 & 0xFF) - rgb.green) <= 2 &&
+             std::abs(static_cast<int>(shown & 0xFF) - rgb.blue) <= 2;
+    };
+    int same = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        same +=
+            near(image->At(x, y),
+                 kPalette[raster[y * platform::kScreenHeight / c.height * platform::kScreenWidth +
+                                 x * platform::kScreenWidth / c.width]]);
+      }
+    }
+    EXPECT_EQ(same, c.width * c.height)
+        << what << (c.graphics == GraphicsMode::Sixel ? " sixel" : " kitty");
+    EXPECT_EQ(picture.Render(platform::TheScreen(), kPalette), "") << "nothing changed";
+  }
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TmuxPane::TmuxPane(const PaneRun& run) {
   folder_ = ::testing::TempDir() + "tolimoza-pane-XXXXXX";
   if (mkdtemp(folder_.data()) == nullptr) ADD_FAILURE() << "no folder for the pane";
   std::ofstream(folder_ + "/pane.sh") << kScript;
+  if (!run.keyScript.empty()) std::ofstream(folder_ + "/keys.txt") << run.keyScript;
   if (run.resultDatIsAFolder) {
     std::filesystem::create_directory(folder_ + "/result.dat");
   } else {

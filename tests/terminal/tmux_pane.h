@@ -20,6 +20,7 @@ struct PaneRun {
   int columns = 160;
   int rows = 50;
   std::string resultDat = {};       // the table's file
+  std::string keyScript = {};       // keys.txt in the folder, when not empty
   bool resultDatIsAFolder = false;  // so that opening it fails
 };
 

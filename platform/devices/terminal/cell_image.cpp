@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The two ways to the size chafa draws from. A cell's blocks split its 8 x 8 pixels as chafa's
-// sextants do: columns 0-3 and 4-7, rows 0-2, 3-4 and 5-7.
+// symbols do: columns 0-3 and 4-7, and rows 0-3 and 4-7 for quadrants, or 0-2, 3-4 and 5-7 for
+// sextants.
 #include "platform/devices/terminal/cell_image.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace platform::terminal {
 namespace {
 
-constexpr std::array<int, 3> kBlockRows = {0, 3, 5};
-constexpr std::array<int, 3> kBlockHeights = {3, 2, 3};
 constexpr int kBlockWidth = kSymbolCellPx / 2;
 
 struct Span {
@@ -68,14 +67,19 @@ unsigned Lines(const Raster& raster, Span xs, Span ys, int commonest) {
   return lines & ~(1u << commonest);
 }
 
-// A block shows a line that crosses it (the one rarest in the cell, if more do). Else a colour
-// that is not the cell's commonest wins from a third of the block on, so that strokes of
-// letters stay and a stray pixel does not.
-std::uint8_t BlockColour(const Counts& block, const Counts& cell, int commonest, unsigned lines) {
+// A block shows a line that crosses it; of several, the one in the colour rarest on the whole
+// screen (the cursor's frame among the grid's lines), then rarest in the cell. Else a colour that
+// is not the cell's commonest wins from a third of the block on, so that strokes of letters stay
+// and a stray pixel does not.
+std::uint8_t BlockColour(const Counts& block, const Counts& cell, const Counts& screen,
+                         int commonest, unsigned lines) {
   int chosen = -1;
   for (int colour = 0; colour < 16; ++colour) {
     if (block[colour] == 0 || !(lines >> colour & 1)) continue;
-    if (chosen < 0 || cell[colour] < cell[chosen]) chosen = colour;
+    if (chosen < 0 || screen[colour] < screen[chosen] ||
+        (screen[colour] == screen[chosen] && cell[colour] < cell[chosen])) {
+      chosen = colour;
+    }
   }
   if (chosen >= 0) return static_cast<std::uint8_t>(chosen);
   int best = 0;
@@ -96,8 +100,17 @@ RasterRows RowsUnder(int row, int rows) {
   return {ys.begin, ys.end};
 }
 
+BlockRows BlockRowsOf(int count) {
+  if (count == 2) return {2, {0, 4, 8}};
+  return {3, {0, 3, 5, 8}};
+}
+
 void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std::uint8_t>& out,
-                   int firstRow, int endRow) {
+                   int firstRow, int endRow, int blockRowCount) {
+  Counts screen{};
+  for (const std::uint8_t pixel : raster) ++screen[pixel & 0x0F];
+  const BlockRows blockRows = BlockRowsOf(blockRowCount);
+  const int blockCount = 2 * blockRows.count;
   const std::size_t width = std::size_t{static_cast<unsigned>(columns)} * kSymbolCellPx;
   out.resize(width * rows * kSymbolCellPx);
   if (endRow < 0) endRow = rows;
@@ -114,20 +127,19 @@ void ReduceToCells(const Raster& raster, int columns, int rows, std::vector<std:
       }
       std::array<Counts, 6> blocks;
       Counts cell{};
-      for (int block = 0; block < 6; ++block) {
+      for (int block = 0; block < blockCount; ++block) {
         blocks[block] = Count(raster, Part(xs.begin, xs.end, block % 2, 2),
-                              Part(ys.begin, ys.end, block / 2, 3));
+                              Part(ys.begin, ys.end, block / 2, blockRows.count));
         for (int colour = 0; colour < 16; ++colour) cell[colour] += blocks[block][colour];
       }
       const int commonest =
           static_cast<int>(std::max_element(cell.begin(), cell.end()) - cell.begin());
       const unsigned lines = Lines(raster, xs, ys, commonest);
-      for (int block = 0; block < 6; ++block) {
-        const std::uint8_t colour = BlockColour(blocks[block], cell, commonest, lines);
+      for (int block = 0; block < blockCount; ++block) {
+        const std::uint8_t colour = BlockColour(blocks[block], cell, screen, commonest, lines);
         const int blockRow = block / 2;
-        for (int y = 0; y < kBlockHeights[blockRow]; ++y) {
-          std::fill_n(cellPixels + width * (kBlockRows[blockRow] + y) + block % 2 * kBlockWidth,
-                      kBlockWidth, colour);
+        for (int y = blockRows.top[blockRow]; y < blockRows.top[blockRow + 1]; ++y) {
+          std::fill_n(cellPixels + width * y + block % 2 * kBlockWidth, kBlockWidth, colour);
         }
       }
     }

@@ -20,8 +20,12 @@ enum class GraphicsMode { Symbols, Sixel, Kitty };
 // "symbols", "sixel" or "kitty"; nullopt for anything else.
 std::optional<GraphicsMode> ParseGraphicsMode(std::string_view name);
 
+// "blocks" (false) or "sextants" (true); nullopt for anything else.
+std::optional<bool> ParseSymbolSet(std::string_view name);
+
 struct TerminalDeviceOptions {
-  std::optional<GraphicsMode> graphics;  // unset: what the environment says
+  std::optional<GraphicsMode> graphics;  // unset: the best the terminal shows
+  std::optional<bool> sextants;          // unset: where the terminal is known to draw them
   bool mute = false;
   int volume = audio::kDefaultVolume;
 };

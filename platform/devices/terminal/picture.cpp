@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The raster through chafa. Its preprocessing and dithering stay off: they would brighten the
-// dark colours and speckle the flat ones, and the game's picture has only 16 flat colours.
+// Symbols are matched only for the rows of cells over raster rows that changed, and written only
+// where a cell changed; an image is drawn whole, as one sixel or kitty image of its own making
+// (chafa 1.12's images shear when their width is not a multiple of four pixels).
 #include "platform/devices/terminal/picture.h"
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 
 #include "platform/devices/terminal/cell_image.h"
 #include "platform/devices/terminal/console_text.h"
-#include "platform/devices/terminal/sgr_colours.h"
+#include "platform/devices/terminal/kitty_image.h"
+#include "platform/devices/terminal/sixel.h"
+#include "platform/devices/terminal/text_overlay.h"
+#include "platform/state/drawn_text.h"
+#include "platform/state/font.h"
 
 namespace platform::terminal {
 namespace {
@@ -19,75 +24,24 @@ constexpr int kFrameHeight = 3 * 160;
 // Most terminals' cells are twice as tall as wide; sixel and kitty need them in pixels.
 constexpr int kGuessedCellWidthPx = 10;
 constexpr int kGuessedCellHeightPx = 20;
-constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
-
-std::array<std::uint32_t, 16> PenColours() {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, 1, 1);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
-  std::array<std::uint32_t, 16> colours{};
-  for (int pen = 0; pen < 16; ++pen) {
-    chafa_canvas_set_raw_colors_at(canvas, 0, 0, pen, pen);
-    gint foreground = 0;
-    gint background = 0;
-    chafa_canvas_get_colors_at(canvas, 0, 0, &foreground, &background);
-    colours[pen] = static_cast<std::uint32_t>(foreground);
-  }
-  chafa_canvas_unref(canvas);
-  return colours;
-}
-
-ChafaPixelMode PixelMode(GraphicsMode mode) {
-  switch (mode) {
-    case GraphicsMode::Sixel:
-      return CHAFA_PIXEL_MODE_SIXELS;
-    case GraphicsMode::Kitty:
-      return CHAFA_PIXEL_MODE_KITTY;
-    case GraphicsMode::Symbols:
-      break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
-ChafaCanvasConfig* NewConfig(const TerminalLook& look) {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, PixelMode(look.graphics));
-  chafa_canvas_config_set_canvas_mode(
-      config, look.truecolour ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_16);
-  chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  // Of the colours under a symbol's part, one that is there rather than a blend.
-  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-  // Repeating a cell needs a sequence that not every terminal has.
-  chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(
-      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                            CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD |
-                                            CHAFA_SYMBOL_TAG_SEXTANT));
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_symbol_map_unref(symbols);
-  return config;
-}
+// Below three quarters of the raster's width, the image's 8 x 14 glyphs are too small to read.
+constexpr int kReadableImageWidthPx = kScreenWidth * 3 / 4;
+// A cell that no character equals: drawn at the next Render.
+constexpr SymbolCell kUnknown{0xFFFFFFFF, 0, 0};
+// Left as the terminal has it.
+constexpr SymbolCell kUntouched{0, 0, 0};
 
 }  // namespace
 
-Picture::Picture(TerminalLook look, ChafaTermInfo* info)
-    : look_(look),
-      info_(info),
-      config_(NewConfig(look)),
-      symbolRows_(config_, info),
-      penRgb_(PenColours()) {
-  chafa_term_info_ref(info_);
+Picture::Picture(TerminalLook look) : look_(look) {
+  if (look_.graphics == GraphicsMode::Symbols) {
+    matcher_ = std::make_unique<SymbolMatcher>(look_.sextants);
+  }
+  colours_.truecolour = look_.truecolour;
+  colours_.brown256 = look_.colours256;
 }
 
-Picture::~Picture() {
-  chafa_canvas_config_unref(config_);
-  chafa_term_info_unref(info_);
-}
+Picture::~Picture() = default;
 
 void Picture::Fit(const TerminalSize& size) {
   const bool symbols = look_.graphics == GraphicsMode::Symbols;
@@ -95,80 +49,56 @@ void Picture::Fit(const TerminalSize& size) {
       size.widthPx > 0 && size.heightPx > 0 && size.columns > 0 && size.rows > 0;
   const int cellWidthPx = cellsKnown ? size.widthPx / size.columns : kGuessedCellWidthPx;
   const int cellHeightPx = cellsKnown ? size.heightPx / size.rows : kGuessedCellHeightPx;
-  // A sixel image that reaches the bottom row would scroll the screen.
-  columns_ = std::max(1, size.columns);
+  paneColumns_ = std::max(1, size.columns);
+  // An image that reaches the bottom row would scroll the screen.
+  columns_ = paneColumns_;
   rows_ = std::max(1, symbols ? size.rows : size.rows - 1);
   chafa_calc_canvas_geometry(kFrameWidth, kFrameHeight, &columns_, &rows_,
                              static_cast<gfloat>(cellWidthPx) / static_cast<gfloat>(cellHeightPx),
                              TRUE, FALSE);
-  chafa_canvas_config_set_cell_geometry(config_, cellWidthPx, cellHeightPx);
-  cellWidthPx_ = symbols ? kSymbolCellPx : cellWidthPx;
-  cellHeightPx_ = symbols ? kSymbolCellPx : cellHeightPx;
-  if (symbols) symbolRows_.Fit(columns_);
+  imageWidthPx_ = symbols ? 0 : columns_ * cellWidthPx;
+  imageHeightPx_ = symbols ? 0 : rows_ * cellHeightPx;
+  picture_.Resize(columns_, rows_);
+  frame_.Resize(paneColumns_, rows_);
+  shown_.Resize(paneColumns_, rows_, kUnknown);
   drawn_ = false;
 }
 
-CellColours Picture::ColoursOf(const Palette& palette) const {
-  CellColours colours;
-  for (int colour = 0; colour < 16; ++colour) {
-    const Rgb& shown = palette[colour];
-    const int pen = AnsiPen(static_cast<std::uint8_t>(colour));
-    const std::uint32_t rgb =
-        std::uint32_t{shown.red} << 16 | std::uint32_t{shown.green} << 8 | shown.blue;
-    colours.pixelRgb[colour] = look_.truecolour ? rgb : penRgb_[pen];
-    colours.raw[colour] = look_.truecolour ? static_cast<std::int32_t>(rgb) : pen;
+std::string Picture::Render(const Screen& screen, const Palette& palette) {
+  if (palette != drawnPalette_) {
+    drawn_ = false;
+    std::fill(shown_.cells.begin(), shown_.cells.end(), kUnknown);
   }
-  return colours;
-}
-
-std::string Picture::DrawPixels(const Palette& palette) {
-  const CellColours colours = ColoursOf(palette);
-  const std::size_t width = std::size_t{static_cast<unsigned>(columns_)} * cellWidthPx_;
-  rgb_.resize(3 * colours_.size());
-  std::uint8_t* out = rgb_.data();
-  for (const std::uint8_t colour : colours_) {
-    const std::uint32_t value = colours.pixelRgb[colour];
-    *out++ = static_cast<std::uint8_t>(value >> 16);
-    *out++ = static_cast<std::uint8_t>(value >> 8);
-    *out++ = static_cast<std::uint8_t>(value);
-  }
-  chafa_canvas_config_set_geometry(config_, columns_, rows_);
-  ChafaCanvas* canvas = chafa_canvas_new(config_);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb_.data(), static_cast<gint>(width),
-                               rows_ * cellHeightPx_, static_cast<gint>(width * 3));
-  GString* printed = chafa_canvas_print(canvas, info_);
-  std::string text = MoveTo(1, 1);
-  text.append(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  // kitty keeps every image it is sent: the last frame's goes before the next is placed.
-  if (look_.graphics == GraphicsMode::Kitty) text.insert(0, kDeleteKittyImages);
-  return text;
-}
-
-std::string Picture::Render(const Raster& raster, const Palette& palette) {
-  const bool all = !drawn_ || palette != drawnPalette_;
-  std::vector<bool> changed(rows_);
-  bool any = false;
+  colours_.palette = palette;
+  std::vector<bool> changed(static_cast<std::size_t>(rows_));
   for (int row = 0; row < rows_; ++row) {
     const RasterRows under = RowsUnder(row, rows_);
     const std::size_t from = std::size_t{kScreenWidth} * under.begin;
     const std::size_t length = std::size_t{kScreenWidth} * (under.end - under.begin);
-    changed[row] = all || std::memcmp(&raster[from], &drawnRaster_[from], length) != 0;
-    any = any || changed[row];
+    changed[row] = !drawn_ || std::memcmp(&screen.raster[from], &drawnRaster_[from], length) != 0;
   }
+  const bool any = std::find(changed.begin(), changed.end(), true) != changed.end();
   drawn_ = true;
-  drawnRaster_ = raster;
+  drawnRaster_ = screen.raster;
   drawnPalette_ = palette;
+  if (look_.graphics == GraphicsMode::Symbols) return RenderSymbols(screen, changed);
   if (!any) return {};
-  if (look_.graphics != GraphicsMode::Symbols) {
-    // A picture of pixels is one image, drawn whole.
-    ScaleNearest(raster, columns_ * cellWidthPx_, rows_ * cellHeightPx_, colours_);
-    return DrawPixels(palette);
+  return RenderImage(screen, palette);
+}
+
+std::string Picture::RenderSymbols(const Screen& screen, const std::vector<bool>& changed) {
+  // The picture is what lies around the text: a cell that the text covers only in part shows no
+  // strokes of its glyphs.
+  textless_ = screen.raster;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      if (!TextShownAt(screen, row, column)) continue;
+      for (int y = (row - 1) * kGlyphHeight; y < row * kGlyphHeight; ++y) {
+        std::fill_n(&textless_[y * kScreenWidth + (column - 1) * kGlyphWidth], kGlyphWidth, 0);
+      }
+    }
   }
-  // Each run of changed rows of cells is drawn on its own.
-  const CellColours colours = ColoursOf(palette);
-  std::string text;
+  // Each run of changed rows of cells is matched on its own.
   for (int row = 0; row < rows_;) {
     int end = row;
     while (end < rows_ && changed[end]) ++end;
@@ -176,11 +106,35 @@ std::string Picture::Render(const Raster& raster, const Palette& palette) {
       ++row;
       continue;
     }
-    ReduceToCells(raster, columns_, rows_, colours_, row, end);
-    text += symbolRows_.Draw(colours_, row, end, colours);
+    ReduceToCells(textless_, columns_, rows_, pixels_, row, end, matcher_->BlockRowCount());
+    matcher_->Match(pixels_, row, end, picture_);
     row = end;
   }
+  for (int row = 0; row < rows_; ++row) {
+    std::copy_n(&picture_.At(0, row), columns_, &frame_.At(0, row));
+  }
+  OverlayText(screen, columns_, frame_);
+  return DrawChangedCells(frame_, shown_, colours_);
+}
+
+std::string Picture::RenderImage(const Screen& screen, const Palette& palette) {
+  std::string text = MoveTo(1, 1);
+  ScaleNearest(screen.raster, imageWidthPx_, imageHeightPx_, pixels_);
+  if (look_.graphics == GraphicsMode::Sixel) {
+    text += EncodeSixel(pixels_, imageWidthPx_, imageHeightPx_, palette);
+  } else {
+    text += EncodeKittyImage(pixels_, imageWidthPx_, imageHeightPx_, columns_, rows_, palette);
+  }
+  if (imageWidthPx_ < kReadableImageWidthPx) text += TextOverImage(screen);
   return text;
+}
+
+std::string Picture::TextOverImage(const Screen& screen) {
+  std::fill(frame_.cells.begin(), frame_.cells.end(), kUntouched);
+  OverlayText(screen, columns_, frame_);
+  // The image was drawn again under all of it.
+  std::fill(shown_.cells.begin(), shown_.cells.end(), kUntouched);
+  return DrawChangedCells(frame_, shown_, colours_);
 }
 
 }  // namespace platform::terminal

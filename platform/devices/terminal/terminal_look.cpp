@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The environment's word on the terminal: chafa's terminal database for the colours, the
-// terminal's own variables for pixel graphics.
+// terminal's own variables for its fonts, and its answers for pixel graphics.
 #include "platform/devices/terminal/terminal_look.h"
+
+#include <chafa.h>
+
+#include <string_view>
 
 namespace platform::terminal {
 namespace {
@@ -16,17 +20,38 @@ std::string_view Variable(char** envp, std::string_view name) {
   return {};
 }
 
-// Only a terminal that says plainly what it is: inside tmux or screen, pixel graphics would need
-// a pass-through that is off by default.
-GraphicsMode GraphicsFromEnvironment(char** envp) {
+bool InMultiplexer(char** envp) {
   const std::string_view term = Variable(envp, "TERM");
-  if (!Variable(envp, "TMUX").empty() || term.starts_with("screen") || term.starts_with("tmux")) {
-    return GraphicsMode::Symbols;
+  return !Variable(envp, "TMUX").empty() || term.starts_with("screen") || term.starts_with("tmux");
+}
+
+bool Kitty(char** envp) {
+  return Variable(envp, "TERM") == "xterm-kitty" || !Variable(envp, "KITTY_WINDOW_ID").empty();
+}
+
+// Terminals that draw the sextants themselves rather than from a font: VTE's (GNOME Terminal
+// and its kin), kitty, foot and WezTerm.
+bool DrawsSextants(char** envp) {
+  return !Variable(envp, "VTE_VERSION").empty() || Kitty(envp) ||
+         Variable(envp, "TERM").starts_with("foot") || Variable(envp, "TERM_PROGRAM") == "WezTerm";
+}
+
+// xterm says it is one in XTERM_VERSION, whatever TERM says, and takes 256 colours; so do the
+// terminals that TERM names so, and tmux and screen in their panes.
+bool Takes256Colours(char** envp, ChafaTermInfo* info) {
+  return !Variable(envp, "XTERM_VERSION").empty() ||
+         Variable(envp, "TERM").find("256col") != std::string_view::npos || InMultiplexer(envp) ||
+         chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FG_256);
+}
+
+GraphicsMode BestGraphics(char** envp, const TerminalReplies& replies) {
+  // Inside tmux or screen only their own answers count: the terminal outside cannot be told.
+  const bool inside = InMultiplexer(envp);
+  if (replies.kitty || (!inside && Kitty(envp))) return GraphicsMode::Kitty;
+  const std::string_view term = Variable(envp, "TERM");
+  if (replies.sixel || (!inside && (term.starts_with("foot") || term.starts_with("mlterm")))) {
+    return GraphicsMode::Sixel;
   }
-  if (term == "xterm-kitty" || !Variable(envp, "KITTY_WINDOW_ID").empty()) {
-    return GraphicsMode::Kitty;
-  }
-  if (term.starts_with("foot") || term.starts_with("mlterm")) return GraphicsMode::Sixel;
   return GraphicsMode::Symbols;
 }
 
@@ -39,22 +64,32 @@ std::optional<GraphicsMode> ParseGraphicsMode(std::string_view name) {
   return std::nullopt;
 }
 
-TerminalLook DetectLook(char** envp, std::optional<GraphicsMode> asked) {
-  TerminalLook look;
-  look.graphics = asked.value_or(GraphicsFromEnvironment(envp));
-  ChafaTermInfo* detected = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-  look.truecolour = chafa_term_info_have_seq(detected, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
-  chafa_term_info_unref(detected);
-  return look;
+std::optional<bool> ParseSymbolSet(std::string_view name) {
+  if (name == "blocks") return false;
+  if (name == "sextants") return true;
+  return std::nullopt;
 }
 
-ChafaTermInfo* TermInfoFor(char** envp) {
-  ChafaTermDb* db = chafa_term_db_get_default();
-  ChafaTermInfo* info = chafa_term_db_detect(db, envp);
-  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
-  chafa_term_info_supplement(info, fallback);
-  chafa_term_info_unref(fallback);
-  return info;
+TerminalLook DetectLook(char** envp, const TerminalReplies& replies,
+                        std::optional<GraphicsMode> asked, std::optional<bool> sextantsAsked,
+                        std::string& notice) {
+  TerminalLook look;
+  look.graphics = asked.value_or(BestGraphics(envp, replies));
+  if (!Variable(envp, "TMUX").empty() && look.graphics != GraphicsMode::Symbols &&
+      !(look.graphics == GraphicsMode::Sixel && replies.sixel)) {
+    notice = look.graphics == GraphicsMode::Sixel
+                 ? "tolimoza: this tmux shows no sixel images, so the game is drawn in symbols; "
+                   "a tmux built with sixel support shows them (tmux -V 3.4 or later)"
+                 : "tolimoza: tmux shows no kitty images, so the game is drawn in symbols; play "
+                   "in kitty outside tmux to see them";
+    look.graphics = GraphicsMode::Symbols;
+  }
+  ChafaTermInfo* detected = chafa_term_db_detect(chafa_term_db_get_default(), envp);
+  look.truecolour = chafa_term_info_have_seq(detected, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  look.colours256 = look.truecolour || Takes256Colours(envp, detected);
+  chafa_term_info_unref(detected);
+  look.sextants = sextantsAsked.value_or(DrawsSextants(envp));
+  return look;
 }
 
 }  // namespace platform::terminal

@@ -18,12 +18,13 @@
 namespace platform::terminal {
 namespace {
 
-// Alternate screen, no cursor, no wrapping, and a blinking underline for the cursor when it shows,
-// as the PC's was.
-constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[3 q\x1b[0m\x1b[2J";
+// Takes the screen for the game: the alternate screen, no cursor, no wrapping, and a blinking
+// underline for the cursor when it shows, as the PC's was.
+constexpr std::string_view kTakeScreen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[3 q\x1b[0m\x1b[2J";
 // Cancels a sequence that a signal may have cut short, ends a synchronised update, then resets
 // the attributes, the cursor's shape, wrapping and the cursor, and leaves the alternate screen.
-constexpr std::string_view kLeave = "\x18\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kGiveScreenBack =
+    "\x18\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -56,7 +57,7 @@ void WriteAll(int fd, std::string_view text) {
 
 // Only async-signal-safe calls from here to the end of the handlers.
 void RestoreModes(int action) {
-  WriteAll(outputFd, kLeave);
+  WriteAll(outputFd, kGiveScreenBack);
   tcsetattr(STDIN_FILENO, action, &savedModes);
 }
 
@@ -115,6 +116,14 @@ void Keep(Kept& stream) {
   dup2(stream.file, stream.fd);
 }
 
+// The terminal on a file description of its own that never blocks, so that a slow terminal holds
+// up only the picture; standard output's own (shared with the shell) keeps its flags.
+int OpenOutput() {
+  const char* name = ttyname(STDOUT_FILENO);
+  const int fd = name != nullptr ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
+  return fd >= 0 ? fd : fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+}
+
 }  // namespace
 
 bool EnterTerminal(std::string& error) {
@@ -126,7 +135,7 @@ bool EnterTerminal(std::string& error) {
     error = "cannot set up the terminal";
     return false;
   }
-  outputFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  outputFd = OpenOutput();
   termios raw = savedModes;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -142,7 +151,7 @@ bool EnterTerminal(std::string& error) {
   Handle(SIGWINCH, OnResize, SA_RESTART);
   entered = true;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  WriteAll(outputFd, kEnter);
+  WriteAll(outputFd, kTakeScreen);
   return true;
 }
 
@@ -165,6 +174,17 @@ void LeaveTerminal() {
 
 void WriteTerminal(std::string_view text) {
   WriteAll(outputFd, text);
+}
+
+std::optional<std::size_t> WriteWhatTheTerminalTakes(std::string_view text) {
+  const ssize_t written = write(outputFd, text.data(), text.size());
+  if (written >= 0) return static_cast<std::size_t>(written);
+  if (errno == EAGAIN || errno == EINTR) return 0;
+  return std::nullopt;
+}
+
+int OutputFd() {
+  return outputFd;
 }
 
 TerminalSize CurrentTerminalSize() {

@@ -3,6 +3,8 @@
 // and the way back to the player's own settings from every end of it, a signal's included.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,13 @@ bool EnterTerminal(std::string& error);
 // Gives the terminal back as it was at start; nothing when it was not taken.
 void LeaveTerminal();
 
+// Writes all of text, waiting for the terminal when it must.
 void WriteTerminal(std::string_view text);
+// Writes what the terminal takes of text now, without waiting: how much, or nullopt when the
+// terminal has gone.
+std::optional<std::size_t> WriteWhatTheTerminalTakes(std::string_view text);
+// Writable when the terminal takes more.
+int OutputFd();
 TerminalSize CurrentTerminalSize();
 // Readable when the terminal's size has changed; ResizeSeen empties it.
 int ResizeFd();
