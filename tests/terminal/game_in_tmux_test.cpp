@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "tests/terminal/game_in_pane.h"
 #include "tests/terminal/tmux_pane.h"
@@ -74,13 +73,8 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   const TmuxPane pane({{GameBinary(), "--terminal"}});
   ASSERT_TRUE(pane.WaitFor(TitleShown)) << pane.Folder();
   ExpectTitleScreen(pane.Capture());
-  // The terminal's cursor stands where the answer is typed, blinking.
-  bool cursorShown = false;
-  for (int tries = 0; tries < 20 && !cursorShown; ++tries) {
-    cursorShown = pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 63 21";
-    if (!cursorShown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(cursorShown);
+  // The terminal's cursor stands where the answer is typed.
+  EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 63 21");
 
   pane.SendKeys({"0"});
   ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'0'; }));

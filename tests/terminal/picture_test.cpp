@@ -263,6 +263,33 @@ TEST_F(PictureTest, TheGamesTextIsTextAtEverySize) {
   }
 }
 
+TEST_F(PictureTest, TextStaysInAnImageUnlessItsGlyphsAreTooSmallToRead) {
+  DrawRings();
+  platform::SetTextColour(14);
+  platform::SetTextPosition(5, 4);
+  platform::WriteText(" PUNTOS: 0");
+  struct Case {
+    GraphicsMode graphics;
+    TerminalSize size;
+    bool overlaid;
+  };
+  const Case cases[] = {
+      // 141 x 49 cells of 6 x 13 pixels: an image 846 pixels wide.
+      {GraphicsMode::Sixel, {160, 50, 960, 650}, false},
+      // 80 x 25 of the same cells: 416 pixels wide, glyphs 5 pixels wide.
+      {GraphicsMode::Sixel, {80, 25, 480, 325}, true},
+      {GraphicsMode::Kitty, {80, 25, 480, 325}, true},
+  };
+  for (const Case& c : cases) {
+    Picture picture = Make(c.graphics, true);
+    picture.Fit(c.size);
+    const CapturedScreen screen = CapturedScreen::FromOutput(
+        picture.Render(platform::TheScreen(), kPalette), c.size.columns, c.size.rows);
+    EXPECT_EQ(Find(screen, "PUNTOS: 0", c.size.columns).first > 0, c.overlaid)
+        << c.size.columns << " x " << c.size.rows;
+  }
+}
+
 TEST_F(PictureTest, WritesAgainOnlyTheCellsThatChanged) {
   Picture picture = Make(GraphicsMode::Symbols, false);
   picture.Fit({160, 50});
