@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace platform::terminal {
 namespace {
@@ -31,11 +32,18 @@ void AppendRun(std::string& out, char sixel, int count) {
 std::string EncodeSixel(const std::vector<std::uint8_t>& colours, int width, int height,
                         const Palette& palette) {
   // Pixel aspect 1:1, unpainted pixels left alone (every pixel is painted), the size given.
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
   for (int colour = 0; colour < 16; ++colour) {
     const Rgb& rgb = palette[colour];
-    out += "#" + std::to_string(colour) + ";2;" + std::to_string(Percent(rgb.red)) + ";" +
-           std::to_string(Percent(rgb.green)) + ";" + std::to_string(Percent(rgb.blue));
+    // #register;2;red;green;blue, the levels in percent.
+    const int numbers[] = {colour, 2, Percent(rgb.red), Percent(rgb.green), Percent(rgb.blue)};
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+      out += i == 0 ? '#' : ';';
+      out += std::to_string(numbers[i]);
+    }
   }
   const auto columns = static_cast<std::size_t>(width);
   std::vector<std::uint8_t> bits(16 * columns);
@@ -57,7 +65,8 @@ std::string EncodeSixel(const std::vector<std::uint8_t>& colours, int width, int
       if (!present[colour]) continue;
       if (!first) out += '$';
       first = false;
-      out += '#' + std::to_string(colour);
+      out += '#';
+      out += std::to_string(colour);
       const std::uint8_t* line = &bits[colour * columns];
       std::size_t end = columns;
       while (end > 0 && line[end - 1] == 0) --end;
