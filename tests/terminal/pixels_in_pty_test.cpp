@@ -123,6 +123,22 @@ TEST_P(PixelsInPty, TheLastImageIsTheScreenAndTheGameKeepsItsPace) {
   if (::testing::Test::HasFailure()) std::ofstream(folder.path + "/output.bin") << result.output;
 }
 
+TEST(PixelsInPtyAnsweringNothing, SymbolsOrWhatTheCommandLineAsks) {
+  for (const bool sixelAsked : {false, true}) {
+    Folder folder(6000);
+    PtyRun run;
+    run.arguments = {"--terminal", "--mute", "--keys=keys.txt"};
+    if (sixelAsked) run.arguments.push_back("--terminal-graphics=sixel");
+    run.folder = folder.path;
+    run.answers = false;
+    const PtyResult result = RunInPty(run, 60s);
+    EXPECT_EQ(result.exitStatus, 0) << sixelAsked;
+    EXPECT_EQ(LastSixelImage(result.output).has_value(), sixelAsked);
+    // Symbols: the quadrant blocks, UTF-8 E2 96 9x.
+    EXPECT_EQ(result.output.find("\xe2\x96\x9d") != std::string::npos, !sixelAsked);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, PixelsInPty,
                          ::testing::Values(Case{"Sixel6x13", false, 6, 13, 0, 6000},
                                            Case{"Sixel8x16", false, 8, 16, 0, 6000},

@@ -82,7 +82,7 @@ PtyResult RunInPty(const PtyRun& run, std::chrono::milliseconds timeout) {
       const ssize_t length = read(master, buffer.data(), buffer.size());
       if (length > 0) {
         result.output.append(buffer.data(), static_cast<std::size_t>(length));
-        Answer(master, result.output, answeredUpTo, run);
+        if (run.answers) Answer(master, result.output, answeredUpTo, run);
         if (run.bytesPerSecond > 0) {
           std::this_thread::sleep_for(
               std::chrono::microseconds(length * 1'000'000LL / run.bytesPerSecond));

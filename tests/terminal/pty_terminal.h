@@ -19,6 +19,7 @@ struct PtyRun {
   int rows = 50;
   int cellWidthPx = 10;
   int cellHeightPx = 20;
+  bool answers = true;        // false: it answers none of the questions
   bool answersSixel = false;  // its device attributes name sixel graphics
   bool answersKitty = false;  // it takes kitty's images
   int bytesPerSecond = 0;     // how fast it reads; 0: as fast as it can

@@ -78,9 +78,9 @@ TerminalLook DetectLook(char** envp, const TerminalReplies& replies,
   if (!Variable(envp, "TMUX").empty() && look.graphics != GraphicsMode::Symbols &&
       !(look.graphics == GraphicsMode::Sixel && replies.sixel)) {
     notice = look.graphics == GraphicsMode::Sixel
-                 ? "tolimoza: this tmux shows no sixel images, so the game is drawn in symbols; "
-                   "a tmux built with sixel support shows them (tmux -V 3.4 or later)"
-                 : "tolimoza: tmux shows no kitty images, so the game is drawn in symbols; play "
+                 ? "tolimoza: this tmux shows no sixel images, so the game was drawn in symbols; "
+                   "tmux 3.4 or later built with sixel support shows them, or play outside tmux"
+                 : "tolimoza: tmux shows no kitty images, so the game was drawn in symbols; play "
                    "in kitty outside tmux to see them";
     look.graphics = GraphicsMode::Symbols;
   }
