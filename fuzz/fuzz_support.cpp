@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "platform/run/run.h"
+#include "platform/state/pc_keys.h"
 #include "tests/support/fresh_run.h"
 
 namespace fuzzing {
 namespace {
 
-constexpr std::uint8_t kCtrlC = 3;
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 
 int startFolder = -1;  // where the fuzzer was started, while an input runs in the scratch folder
@@ -66,7 +66,7 @@ std::vector<platform::ScriptKey> KeysFrom(std::span<const std::uint8_t> bytes) {
   std::vector<platform::ScriptKey> keys;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::uint8_t code = bytes[i];
-    if (code == kCtrlC) continue;
+    if (code == platform::kCodeCtrlC) continue;
     if ((code == 0 || code == kExtendedPrefix) && i + 1 < bytes.size()) {
       keys.push_back({{code, bytes[++i]}});
     } else {

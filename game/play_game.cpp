@@ -8,6 +8,7 @@
 #include "platform/services/clock.h"
 #include "platform/services/console.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/pointer.h"
 #include "score/marcador.h"
 #include "sound/sonido.h"
 
@@ -100,9 +101,18 @@ void TurnCard(Turn& turn) {
   turn.lastCell = turn.cursor;
 }
 
+// A click or a tap on a card walks the cursor there with the arrow keys and turns it with Enter.
+void PointAtBoard(const panel::Board& board) {
+  PointAtGrid({board.boardLeft, board.boardTop, board.cellWidth, board.cellHeight, panel::kColumns,
+               panel::kRows},
+              0, 0);
+}
+
 // Plays the ending that holds, if any; true when the game is over.
 bool PlayEndingIfOver(const Turn& turn) {
-  if (turn.key == kEscape || turn.extendedKey == kEscape) {
+  const bool escaped = turn.key == kEscape || turn.extendedKey == kEscape;
+  if (escaped || pairsFound == panel::kPictureCount || turn.movesLeft == 0) PointAtNothing();
+  if (escaped) {
     sonido::PlayTune(3);
     marcador::HighScores(0);
     return true;
@@ -132,6 +142,7 @@ void PlayGame(panel::Board* dealt) {
   cardsLeft.fill(2);
   turnedCount = 0;
   panel::DrawCursor(0, 0, dealt);
+  PointAtBoard(Deref(dealt));
   do {
     FlushKeyboard();
     turn.key = ReadKey();

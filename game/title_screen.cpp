@@ -4,10 +4,13 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/tolimoza.h"
 #include "platform/services/clock.h"
 #include "platform/services/console.h"
+#include "platform/services/pointer.h"
 #include "sound/sonido.h"
 
 namespace tolimoza {
@@ -52,6 +55,24 @@ const std::array<TitleStep, 9> kTitleSteps = {{
 constexpr std::uint16_t kAnswerColumn = 64;
 constexpr std::uint16_t kAnswerRow = 22;
 
+// A click or a tap on a digit of the prompt's "[0/1/2]" types it and Enter. Each digit's target
+// reaches halfway to its neighbours and a row above and below, to be found by a finger.
+std::vector<PointerTarget> DigitTargets() {
+  const TitleStep& prompt = kTitleSteps.back();
+  const int firstDigit = kTextColumn + static_cast<int>(prompt.text.find("[0/1/2]")) + 1;
+  std::vector<PointerTarget> targets;
+  for (int digit = 0; digit < 3; ++digit) {
+    const int column = firstDigit + 2 * digit;
+    PointerTarget target = TextCellsTarget(column - 1, prompt.row - 1, column + 1, prompt.row + 1,
+                                           {{static_cast<std::uint8_t>('0' + digit), 0}, {13, 0}});
+    // From the middle of the cell before the digit to the middle of the cell after it.
+    target.left += target.width / 6;
+    target.width -= target.width / 3;
+    targets.push_back(std::move(target));
+  }
+  return targets;
+}
+
 }  // namespace
 
 std::uint16_t TitleScreen() {
@@ -70,7 +91,9 @@ std::uint16_t TitleScreen() {
     if (step.lineEnd) WriteLine();
   }
   MoveCursor(kAnswerColumn, kAnswerRow);
+  PointAtTargets(DigitTargets());
   const std::uint16_t answer = ReadNumber();
+  PointAtNothing();
   level = answer;
   sonido::Beep(100);
   Delay(70);

@@ -13,6 +13,7 @@
 #include "platform/services/files.h"
 #include "platform/services/graphics.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/pointer.h"
 #include "score/digits.h"
 #include "score/marcador.h"
 #include "score/score_table.h"
@@ -99,8 +100,11 @@ void HighScores(std::uint16_t points) {
   CloseFile(handle);
   SaveTable(placed);
 
+  // Any key leaves the table: a click or a tap anywhere too.
+  PointAnywhereForAKey();
   FlushKeyboard();
   ReadKey();
+  PointAtNothing();
 }
 
 }  // namespace marcador

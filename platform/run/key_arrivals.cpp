@@ -34,8 +34,18 @@ void KeyArrivals::TypeScript(ScriptKeys keys) {
   heldBack_ = false;
 }
 
-void KeyArrivals::TypeLive(Key key, std::int64_t nowUs) {
-  live_.push_back({key, (nowUs + 999) / 1000 * 1000});
+void KeyArrivals::TypeLive(Key key, std::int64_t nowUs, bool waitsForRoom) {
+  live_.push_back({key, (nowUs + 999) / 1000 * 1000, waitsForRoom});
+}
+
+std::vector<Key> KeyArrivals::LiveKeysOnTheirWay() const {
+  std::vector<Key> keys;
+  for (const LiveKey& live : live_) keys.push_back(live.key);
+  return keys;
+}
+
+bool KeyArrivals::LiveHeldBack(const KeyQueue& queue) const {
+  return !live_.empty() && live_.front().waitsForRoom && queue.Full();
 }
 
 std::int64_t KeyArrivals::ScriptDueUs() const {
@@ -56,23 +66,27 @@ std::int64_t KeyArrivals::Deliver(std::int64_t nowUs, KeyQueue& queue, const Arr
       heldBack_ = false;
       arrived(key, lastScriptArrivalUs_);
       lastUs = lastScriptArrivalUs_;
-    } else if (liveUs <= nowUs) {
+    } else if (liveUs <= nowUs && !LiveHeldBack(queue)) {
       // Behind a script key held back, live keys still arrive: into a full queue, so dropped.
       if (scriptFirst) heldBack_ = true;
       const LiveKey live = live_.front();
       live_.pop_front();
       if (!queue.Push(live.key)) continue;
-      arrived(live.key, live.atUs);
-      lastUs = live.atUs;
+      // A key held back for room arrives when the room appears.
+      const std::int64_t atUs = liveHeldBack_ ? nowUs : live.atUs;
+      liveHeldBack_ = false;
+      arrived(live.key, atUs);
+      lastUs = atUs;
     } else {
       if (scriptFirst) heldBack_ = true;
+      if (liveUs <= nowUs) liveHeldBack_ = true;
       return lastUs;
     }
   }
 }
 
 std::int64_t KeyArrivals::NextUs(const KeyQueue& queue) const {
-  const std::int64_t liveUs = live_.empty() ? kNever : live_.front().atUs;
+  const std::int64_t liveUs = live_.empty() || LiveHeldBack(queue) ? kNever : live_.front().atUs;
   const std::int64_t scriptUs = queue.Full() ? kNever : ScriptDueUs();
   return std::min(liveUs, scriptUs);
 }

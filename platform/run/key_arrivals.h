@@ -46,8 +46,12 @@ class KeyArrivals {
   // the queue is full is held back and arrives when room appears.
   void TypeScript(ScriptKeys keys);
   // A live key arrives on the clock's next whole millisecond after nowUs (which a recording's
-  // wait: tokens give exactly); if the queue is full then, it is dropped, as on the PC.
-  void TypeLive(Key key, std::int64_t nowUs);
+  // wait: tokens give exactly); if the queue is full then, it is dropped, as on the PC. A key of
+  // a pointer's walk (waitsForRoom) is held back instead, like a script's; the keys typed after
+  // it come after it, or are dropped if it has filled the queue.
+  void TypeLive(Key key, std::int64_t nowUs, bool waitsForRoom = false);
+  // The live keys typed that have not reached the queue yet, in order.
+  std::vector<Key> LiveKeysOnTheirWay() const;
 
   // Pushes the keys that have arrived by nowUs, in the order of their arrival. Returns when the
   // last one pushed arrived, or -1 when none was.
@@ -60,7 +64,11 @@ class KeyArrivals {
   struct LiveKey {
     Key key;
     std::int64_t atUs = 0;
+    bool waitsForRoom = false;
   };
+
+  // Whether the next live key waits for room that the queue lacks.
+  bool LiveHeldBack(const KeyQueue& queue) const;
 
   std::int64_t ScriptDueUs() const;
 
@@ -69,6 +77,7 @@ class KeyArrivals {
   std::int64_t lastScriptArrivalUs_ = 0;
   bool heldBack_ = false;
   std::deque<LiveKey> live_;
+  bool liveHeldBack_ = false;  // the next live key waited for room
 };
 
 }  // namespace platform

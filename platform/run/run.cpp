@@ -13,9 +13,13 @@
 #include <utility>
 
 #include "platform/run/device_input.h"
+#include "platform/run/pad_keys.h"
+#include "platform/run/pointer_keys.h"
 #include "platform/run_tools/output_files.h"
 #include "platform/run_tools/trace.h"
 #include "platform/services/keyboard.h"
+#include "platform/state/pc_keys.h"
+#include "platform/state/pointer_meaning.h"
 #include "platform/state/resets.h"
 #include "platform/state/screen.h"
 
@@ -24,7 +28,6 @@ namespace {
 
 // The cursor blinks as the PC's display adapter blinked it: every 8 frames of its 60 Hz.
 constexpr std::int64_t kBlinkUs = 133'333;
-constexpr std::uint8_t kCtrlC = 3;
 
 // What was last shown, and when.
 struct Shown {
@@ -38,6 +41,7 @@ struct Shown {
 
 Device* device = nullptr;
 KeyArrivals arrivals;
+PadKeys pad;
 std::vector<KeyArrivals::Arrived> arrivalWatchers;
 std::vector<std::function<void(std::size_t)>> keyWaitWatchers;
 std::vector<std::function<void()>> endActions;
@@ -57,7 +61,7 @@ DayHundredths LocalTimeOfDayNow() {
 }
 
 bool IsCtrlC(Key key) {
-  return key.code == kCtrlC && key.scan == 0;
+  return key.code == kCodeCtrlC && key.scan == 0;
 }
 
 void Arrived(Key key, std::int64_t atUs) {
@@ -98,12 +102,17 @@ void ShowFrame(std::int64_t nowUs, const Palette& palette, std::optional<TextCur
   shown = {true, false, screen.revision, cursor, nowUs, device->NowUs() - nowUs};
 }
 
+void TypeLiveKeys(const std::vector<Key>& keys) {
+  for (const Key key : keys) LiveKeyTyped(key);
+}
+
 // Waits until the clock reaches deadlineUs or, with forKey, until the queue holds a key.
 void Wait(std::int64_t deadlineUs, bool forKey) {
   KeyQueue& queue = TheKeyQueue();
   for (;;) {
     device->Poll();
     const std::int64_t nowUs = device->NowUs();
+    TypeLiveKeys(pad.Repeats(nowUs));
     const std::int64_t arrivalUs = arrivals.Deliver(nowUs, queue, Arrived);
     if (forKey && !queue.Empty()) {
       wokeLateUs = arrivalUs >= 0 ? nowUs - arrivalUs : 0;
@@ -113,7 +122,8 @@ void Wait(std::int64_t deadlineUs, bool forKey) {
       wokeLateUs = nowUs - deadlineUs;
       return;
     }
-    const std::int64_t wakeUs = std::min(deadlineUs, arrivals.NextUs(queue));
+    const std::int64_t wakeUs =
+        std::min({deadlineUs, arrivals.NextUs(queue), pad.NextRepeatUs()});
     const Palette palette = CurrentPalette();
     const std::optional<TextCursor> cursor = CursorAt(nowUs, palette);
     std::int64_t frameUs = NextFrameUs(nowUs, cursor);
@@ -144,6 +154,7 @@ void Wait(std::int64_t deadlineUs, bool forKey) {
 void BeginRun(Device& newDevice, std::optional<DayHundredths> startTime) {
   device = &newDevice;
   arrivals = KeyArrivals{};
+  pad = PadKeys{};
   arrivalWatchers.clear();
   keyWaitWatchers.clear();
   endActions.clear();
@@ -156,6 +167,7 @@ void BeginRun(Device& newDevice, std::optional<DayHundredths> startTime) {
   ResetSpeaker();
   ResetClock();
   ResetOutputs();
+  ResetPointer();
   if (!startTime && !device->VirtualClock()) startTime = LocalTimeOfDayNow();
   SetStartTimeOfDay(startTime.value_or(0));
 }
@@ -185,6 +197,7 @@ Key TakeKey() {
   const Key key = TheKeyQueue().Pop();
   ++keysTaken;
   trace::KeyTaken(key);
+  FollowTakenKey(key);
   // A Ctrl-C typed ahead (a script's) ends the run when the game comes to it.
   if (IsCtrlC(key)) EndProgram(kExitInterrupted);
   return key;
@@ -215,6 +228,27 @@ void LiveKeyTyped(Key key) {
   if (IsCtrlC(key)) PlayerInterrupted();
   trace::KeyArrived(key);
   arrivals.TypeLive(key, TheDevice().NowUs());
+}
+
+void PointerPressed(int x, int y) {
+  KeyQueue ahead = TheKeyQueue();
+  std::vector<Key> keysAhead;
+  while (!ahead.Empty()) keysAhead.push_back(ahead.Pop());
+  for (const Key key : arrivals.LiveKeysOnTheirWay()) keysAhead.push_back(key);
+  const std::int64_t nowUs = TheDevice().NowUs();
+  for (const Key key : PointerKeys(ThePointerMeaning(), x, y, keysAhead)) {
+    trace::KeyArrived(key);
+    arrivals.TypeLive(key, nowUs, true);
+  }
+}
+
+void PadButtonChanged(PadButton button, bool pressed) {
+  const bool anyKey = ThePointerMeaning().kind == PointerMeaning::Kind::AnyKey;
+  TypeLiveKeys(pad.Button(button, pressed, anyKey, TheDevice().NowUs()));
+}
+
+void PadStickMoved(float x, float y) {
+  TypeLiveKeys(pad.Stick(x, y, TheDevice().NowUs()));
 }
 
 void PlayerInterrupted() {

@@ -4,33 +4,22 @@
 #include "platform/run_tools/key_recorder.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "platform/run/run.h"
 #include "platform/run_tools/output_files.h"
 #include "platform/state/cp437.h"
+#include "platform/state/pc_keys.h"
 
 namespace platform {
 namespace {
-
-struct KeyName {
-  Key key;
-  std::string_view name;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {{0, kScanUp}, "up"},       {{0, kScanDown}, "down"}, {{0, kScanLeft}, "left"},
-    {{0, kScanRight}, "right"}, {{13, 0}, "enter"},       {{27, 0}, "esc"},
-    {{8, 0}, "backspace"},      {{9, 0}, "tab"},
-};
 
 OutputStream recording;
 KeyScriptWriter writer;
 
 std::string Token(Key key) {
-  for (const KeyName& named : kKeyNames) {
-    if (named.key.code == key.code && named.key.scan == key.scan) return std::string(named.name);
-  }
+  if (const std::optional<std::string_view> name = NameOfKey(key)) return std::string(*name);
   if (IsExtended(key)) return "ext:" + std::to_string(key.scan);
   // Codes below 32 and 127 are control codes: no character of a text stands for them.
   if (key.code < 0x20 || key.code == 0x7F) return "key:" + std::to_string(key.code);

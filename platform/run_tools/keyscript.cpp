@@ -17,20 +17,10 @@
 #include "platform/run/run.h"
 #include "platform/run_tools/png.h"
 #include "platform/state/cp437.h"
+#include "platform/state/pc_keys.h"
 
 namespace platform {
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  Key key;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"up", {0, kScanUp}},       {"down", {0, kScanDown}}, {"left", {0, kScanLeft}},
-    {"right", {0, kScanRight}}, {"enter", {13, 0}},       {"esc", {27, 0}},
-    {"backspace", {8, 0}},      {"tab", {9, 0}},
-};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -213,11 +203,9 @@ class Parser {
 
   bool Token(std::string_view word, bool first) {
     const std::string lower = Lower(word);
-    for (const NamedKey& named : kNamedKeys) {
-      if (lower == named.name) {
-        AddKey(named.key);
-        return true;
-      }
+    if (const std::optional<Key> named = KeyNamed(lower)) {
+      AddKey(*named);
+      return true;
     }
     const std::size_t colon = lower.find(':');
     const std::string_view head = std::string_view(lower).substr(0, colon);

@@ -11,6 +11,8 @@ void ResetScreen();
 void ResetLineInput();
 // No scan code that ReadKey has still to hand on, and an empty type-ahead queue.
 void ResetKeyboard();
+// A press on the screen means nothing.
+void ResetPointer();
 // Silence and an empty timeline.
 void ResetSpeaker();
 // Midnight at the start, no running deadline, the generator at its initial state.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/state/cp437.h"
+#include "platform/state/pc_keys.h"
 
 namespace platform {
 namespace {
@@ -14,18 +15,18 @@ constexpr std::uint8_t kDelete = 0x7F;
 
 struct NamedKey {
   std::string_view name;
-  Key key;
+  PcKey key;
 };
 
 // clang-format off
 constexpr std::array<NamedKey, 7> kNamedKeys = {{
-    {"ArrowUp",    {0, kScanUp}},
-    {"ArrowDown",  {0, kScanDown}},
-    {"ArrowLeft",  {0, kScanLeft}},
-    {"ArrowRight", {0, kScanRight}},
-    {"Enter",      {13, 0}},
-    {"Escape",     {27, 0}},
-    {"Backspace",  {8, 0}},
+    {"ArrowUp",    PcKey::Up},
+    {"ArrowDown",  PcKey::Down},
+    {"ArrowLeft",  PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"Enter",      PcKey::Enter},
+    {"Escape",     PcKey::Escape},
+    {"Backspace",  PcKey::Backspace},
 }};
 // clang-format on
 
@@ -44,7 +45,7 @@ std::optional<Key> KeyFromBrowser(const BrowserKey& event) {
   const bool shortcut = (event.ctrl || event.alt || event.meta) && !altGr;
   if (shortcut) return std::nullopt;
   for (const NamedKey& named : kNamedKeys) {
-    if (named.name == event.key) return altGr ? std::nullopt : std::optional<Key>(named.key);
+    if (named.name == event.key) return altGr ? std::nullopt : PcKeyCode(named.key);
   }
   const std::optional<char32_t> ch = SingleCharacter(event.key);
   if (!ch) return std::nullopt;

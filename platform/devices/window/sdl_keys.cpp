@@ -7,39 +7,40 @@
 #include <string_view>
 
 #include "platform/state/cp437.h"
+#include "platform/state/pc_keys.h"
 
 namespace platform::sdl {
 namespace {
 
 struct NamedKey {
   SDL_Scancode scancode;
-  Key key;
+  PcKey key;
 };
 
 // clang-format off
 constexpr NamedKey kNamedKeys[] = {
-    {SDL_SCANCODE_RETURN,    {13, 0}},  {SDL_SCANCODE_KP_ENTER,  {13, 0}},
-    {SDL_SCANCODE_ESCAPE,    {27, 0}},  {SDL_SCANCODE_BACKSPACE, {8, 0}},
-    {SDL_SCANCODE_TAB,       {9, 0}},
-    {SDL_SCANCODE_UP,        {0, 72}},  {SDL_SCANCODE_DOWN,      {0, 80}},
-    {SDL_SCANCODE_LEFT,      {0, 75}},  {SDL_SCANCODE_RIGHT,     {0, 77}},
-    {SDL_SCANCODE_HOME,      {0, 71}},  {SDL_SCANCODE_END,       {0, 79}},
-    {SDL_SCANCODE_PAGEUP,    {0, 73}},  {SDL_SCANCODE_PAGEDOWN,  {0, 81}},
-    {SDL_SCANCODE_INSERT,    {0, 82}},  {SDL_SCANCODE_DELETE,    {0, 83}},
-    {SDL_SCANCODE_F1,        {0, 59}},  {SDL_SCANCODE_F2,        {0, 60}},
-    {SDL_SCANCODE_F3,        {0, 61}},  {SDL_SCANCODE_F4,        {0, 62}},
-    {SDL_SCANCODE_F5,        {0, 63}},  {SDL_SCANCODE_F6,        {0, 64}},
-    {SDL_SCANCODE_F7,        {0, 65}},  {SDL_SCANCODE_F12,       {0, 134}},
+    {SDL_SCANCODE_RETURN,    PcKey::Enter},     {SDL_SCANCODE_KP_ENTER,  PcKey::Enter},
+    {SDL_SCANCODE_ESCAPE,    PcKey::Escape},    {SDL_SCANCODE_BACKSPACE, PcKey::Backspace},
+    {SDL_SCANCODE_TAB,       PcKey::Tab},
+    {SDL_SCANCODE_UP,        PcKey::Up},        {SDL_SCANCODE_DOWN,      PcKey::Down},
+    {SDL_SCANCODE_LEFT,      PcKey::Left},      {SDL_SCANCODE_RIGHT,     PcKey::Right},
+    {SDL_SCANCODE_HOME,      PcKey::Home},      {SDL_SCANCODE_END,       PcKey::End},
+    {SDL_SCANCODE_PAGEUP,    PcKey::PageUp},    {SDL_SCANCODE_PAGEDOWN,  PcKey::PageDown},
+    {SDL_SCANCODE_INSERT,    PcKey::Insert},    {SDL_SCANCODE_DELETE,    PcKey::Delete},
+    {SDL_SCANCODE_F1,        PcKey::F1},        {SDL_SCANCODE_F2,        PcKey::F2},
+    {SDL_SCANCODE_F3,        PcKey::F3},        {SDL_SCANCODE_F4,        PcKey::F4},
+    {SDL_SCANCODE_F5,        PcKey::F5},        {SDL_SCANCODE_F6,        PcKey::F6},
+    {SDL_SCANCODE_F7,        PcKey::F7},        {SDL_SCANCODE_F12,       PcKey::F12},
 };
 
 // With Num Lock off the keypad is the PC's second set of arrows and editing keys; with it on,
 // its digits come as text.
 constexpr NamedKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_8, {0, 72}}, {SDL_SCANCODE_KP_2, {0, 80}},
-    {SDL_SCANCODE_KP_4, {0, 75}}, {SDL_SCANCODE_KP_6, {0, 77}},
-    {SDL_SCANCODE_KP_7, {0, 71}}, {SDL_SCANCODE_KP_1, {0, 79}},
-    {SDL_SCANCODE_KP_9, {0, 73}}, {SDL_SCANCODE_KP_3, {0, 81}},
-    {SDL_SCANCODE_KP_0, {0, 82}}, {SDL_SCANCODE_KP_PERIOD, {0, 83}},
+    {SDL_SCANCODE_KP_8, PcKey::Up},     {SDL_SCANCODE_KP_2, PcKey::Down},
+    {SDL_SCANCODE_KP_4, PcKey::Left},   {SDL_SCANCODE_KP_6, PcKey::Right},
+    {SDL_SCANCODE_KP_7, PcKey::Home},   {SDL_SCANCODE_KP_1, PcKey::End},
+    {SDL_SCANCODE_KP_9, PcKey::PageUp}, {SDL_SCANCODE_KP_3, PcKey::PageDown},
+    {SDL_SCANCODE_KP_0, PcKey::Insert}, {SDL_SCANCODE_KP_PERIOD, PcKey::Delete},
 };
 
 // The sound's own keys, which the game never sees.
@@ -53,7 +54,7 @@ constexpr struct {
 };
 // clang-format on
 
-std::optional<Key> Lookup(const auto& table, SDL_Scancode scancode) {
+std::optional<PcKey> Lookup(const auto& table, SDL_Scancode scancode) {
   for (const NamedKey& named : table) {
     if (named.scancode == scancode) return named.key;
   }
@@ -73,8 +74,12 @@ TranslatedEvent KeyDown(const SDL_KeyboardEvent& event) {
   if ((mod & KMOD_CTRL) && (scancode == SDL_SCANCODE_C || scancode == SDL_SCANCODE_PAUSE)) {
     return {EventAction::Interrupt, {}};
   }
-  std::optional<Key> key = Lookup(kNamedKeys, scancode);
-  if (!key && !(mod & KMOD_NUM)) key = Lookup(kKeypadKeys, scancode);
+  std::optional<PcKey> named = Lookup(kNamedKeys, scancode);
+  if (!named && !(mod & KMOD_NUM)) named = Lookup(kKeypadKeys, scancode);
+  if (!named) return {};
+  // With Ctrl or Alt held the PC gave another code (Ctrl+Right is not a step).
+  const Held held{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+  const std::optional<Key> key = PcKeyCode(*named, held);
   if (!key) return {};
   return {EventAction::Keys, {*key}};
 }
