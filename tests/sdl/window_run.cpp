@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,46 @@ void WindowRunTest::PressKeys(const std::string& window, const std::vector<std::
 void WindowRunTest::TypeText(const std::string& window, const std::string& text) {
   X({"xdotool", "windowfocus", window});
   X({"xdotool", "type", "--delay", "60", text});
+}
+
+void WindowRunTest::Click(const std::string& window, int x, int y) {
+  X({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+  X({"xdotool", "click", "1"});
+}
+
+std::string WindowRunTest::DealAt(const std::string& dir, std::uint32_t hundredths, char level) {
+  std::string script = TimeOfDay(hundredths) + " \"" + level + "\" enter enter";
+  for (int shot = 0; shot < 6; ++shot) {
+    script += " shot:card" + std::to_string(shot) + ".png right enter";
+  }
+  WriteFile(dir + "/probe.keys", script);
+  Headless(dir, {"--keys=probe.keys"});
+  std::string deal;
+  for (int shot = 0; shot < 6; ++shot) {
+    deal += ReadFile(dir + "/card" + std::to_string(shot) + ".png");
+  }
+  return deal;
+}
+
+std::optional<std::uint32_t> WindowRunTest::StableStart(const std::string& dir, char level) {
+  constexpr std::uint32_t kNoon = 12 * 360'000;
+  constexpr int kSteady = 5;
+  std::vector<std::string> deals;
+  for (std::uint32_t h = kNoon; h < kNoon + 40; ++h) deals.push_back(DealAt(dir, h, level));
+  for (std::size_t i = 1; i + kSteady <= deals.size(); ++i) {
+    if (deals[i] == deals[i - 1]) continue;
+    bool steady = true;
+    for (std::size_t j = i; j < i + kSteady; ++j) steady = steady && deals[j] == deals[i];
+    if (steady) return kNoon + static_cast<std::uint32_t>(i);
+  }
+  return std::nullopt;
+}
+
+std::string WindowRunTest::TimeOfDay(std::uint32_t h) {
+  char text[40];
+  std::snprintf(text, sizeof text, "time-of-day:%02u:%02u:%02u.%02u", h / 360'000, h / 6'000 % 60,
+                h / 100 % 60, h % 100);
+  return text;
 }
 
 }  // namespace window_run

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,17 @@ class WindowRunTest : public ::testing::Test {
   void PressKeys(const std::string& window, const std::vector<std::string>& keys);
   void TypeText(const std::string& window, const std::string& text);
   std::vector<std::string> X(std::vector<std::string> command) const;
+  // Clicks the mouse's main button at (x, y) of the window.
+  void Click(const std::string& window, int x, int y);
+
+  // The time of day at which a start at level, and the deal that depends on it, is the same for
+  // a window run that reaches the deal up to 40 ms later than the virtual clock: the first
+  // hundredth after the PC clock's reading changed, with the next four giving the same deal.
+  std::optional<std::uint32_t> StableStart(const std::string& dir, char level = '1');
+  // The key script token that starts the clock at hundredths since midnight.
+  static std::string TimeOfDay(std::uint32_t hundredths);
+  // Six cards of the top row turned one after the other, each shown: the deal, as far as tells.
+  std::string DealAt(const std::string& dir, std::uint32_t hundredths, char level);
 
   desktop::Xvfb xvfb_;
   int screenWidth_ = 1280;

@@ -4,7 +4,6 @@
 // any window; a game played there and recorded replays headless to the same end.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,47 +20,8 @@ constexpr int kPlayersKeyTimeoutMs = 30'000;
 // The table of best scores as earlier games left it.
 constexpr const char* kEarlierScores = "7 ANA\r\n5 Mu\xA4oz\r\n\r\n\x1A";
 
-// The time of day at which a start, and the deal that depends on it, is the same for a window
-// run that reaches the deal up to 40 ms later than the virtual clock: the first hundredth after
-// the PC clock's reading changed, with the next four giving the same deal.
 class RecordedGame : public window_run::WindowRunTest {
  protected:
-  // Six cards of the top row turned one after the other, each shown: the deal, as far as tells.
-  std::string DealAt(const std::string& dir, std::uint32_t hundredths) {
-    std::string script = TimeOfDay(hundredths) + " \"1\" enter enter";
-    for (int shot = 0; shot < 6; ++shot) {
-      script += " shot:card" + std::to_string(shot) + ".png right enter";
-    }
-    WriteFile(dir + "/probe.keys", script);
-    Headless(dir, {"--keys=probe.keys"});
-    std::string deal;
-    for (int shot = 0; shot < 6; ++shot) {
-      deal += ReadFile(dir + "/card" + std::to_string(shot) + ".png");
-    }
-    return deal;
-  }
-
-  std::optional<std::uint32_t> StableStart(const std::string& dir) {
-    constexpr std::uint32_t kNoon = 12 * 360'000;
-    constexpr int kSteady = 5;
-    std::vector<std::string> deals;
-    for (std::uint32_t h = kNoon; h < kNoon + 40; ++h) deals.push_back(DealAt(dir, h));
-    for (std::size_t i = 1; i + kSteady <= deals.size(); ++i) {
-      if (deals[i] == deals[i - 1]) continue;
-      bool steady = true;
-      for (std::size_t j = i; j < i + kSteady; ++j) steady = steady && deals[j] == deals[i];
-      if (steady) return kNoon + static_cast<std::uint32_t>(i);
-    }
-    return std::nullopt;
-  }
-
-  static std::string TimeOfDay(std::uint32_t h) {
-    char text[40];
-    std::snprintf(text, sizeof text, "time-of-day:%02u:%02u:%02u.%02u", h / 360'000, h / 6'000 % 60,
-                  h / 100 % 60, h % 100);
-    return text;
-  }
-
   // A card that pairs with the one at the top left, as the steps from it with the arrow keys.
   std::vector<std::string> PairedCard(const std::string& dir, std::uint32_t start) {
     for (int cell = 1; cell < 36; ++cell) {

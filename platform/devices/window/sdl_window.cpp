@@ -206,6 +206,21 @@ void SdlWindow::OnWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+std::optional<std::pair<int, int>> SdlWindow::ScreenPixelAt(int x, int y) const {
+  // The frame is laid out in the surface's pixels, which a high-density display makes more
+  // than the window's points.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (surface == nullptr || width <= 0 || height <= 0 || frameRect_.width <= 0) return {};
+  const int across = x * surface->w / width - frameRect_.x;
+  const int down = y * surface->h / height - frameRect_.y;
+  if (across < 0 || down < 0 || across >= frameRect_.width || down >= frameRect_.height) return {};
+  return std::pair{across * kScreenWidth / frameRect_.width,
+                   down * kScreenHeight / frameRect_.height};
+}
+
 int SdlWindow::FrameUs() const {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/audio/sound_level.h"
 #include "platform/devices/window/frame_layout.h"
@@ -55,6 +56,9 @@ class SdlWindow {
   bool NeedsRedraw() const { return needsRedraw_; }
   // Microseconds of one frame of the display the window is on.
   int FrameUs() const;
+  // The screen's pixel under a point of the window (SDL's mouse coordinates), if the picture
+  // is there.
+  std::optional<std::pair<int, int>> ScreenPixelAt(int x, int y) const;
 
  private:
   // Works out the part of the frame (in frame_'s own coordinates) again from the picture.

@@ -21,6 +21,9 @@ constexpr std::int64_t kEventWaitMarginUs = 1000;
 constexpr std::int64_t kShortestEventWaitUs = 2000;
 // A far wake time is slept towards in steps that SDL's int of milliseconds holds.
 constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
+// SDL notices a controller plugged in when it looks for events: while none is open, a long
+// wait looks twice a second.
+constexpr int kHotplugWaitMs = 500;
 
 }  // namespace
 
@@ -50,6 +53,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
     return nullptr;
   }
   device->frameUs_ = device->window_.FrameUs();
+  device->pads_.Open();
   device->opened_ = true;
   device->fullscreen_ = options.fullscreen;
   device->remember_ = options.remember;
@@ -66,6 +70,7 @@ void WindowDevice::Shutdown() {
     Sound().TraceRendered();
   }
   trace::Flush();
+  pads_.Close();
   window_.Close();
   SDL_Quit();
 }
@@ -99,6 +104,13 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
     if (window_.NeedsRedraw()) PictureLost();
     return;
   }
+  if (pads_.Handle(event)) return;
+  if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+    if (const auto pixel = window_.ScreenPixelAt(event.button.x, event.button.y)) {
+      PointerPressed(pixel->first, pixel->second);
+    }
+    return;
+  }
   const TranslatedEvent translated = TranslateEvent(event);
   switch (translated.action) {
     case EventAction::Keys:
@@ -129,7 +141,9 @@ void WindowDevice::Sleep(const Nap& nap) {
 void WindowDevice::SleepUntil(std::int64_t untilUs, bool exact) {
   SDL_Event event;
   if (untilUs == kNever) {
-    if (SDL_WaitEvent(&event)) HandleEvent(event);
+    const bool handled = pads_.WatchingForHotplug() ? SDL_WaitEventTimeout(&event, kHotplugWaitMs)
+                                                    : SDL_WaitEvent(&event);
+    if (handled) HandleEvent(event);
     return;
   }
   const std::int64_t remainingUs = untilUs - NowUs();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window device: the game in a desktop window with the PC speaker's sound, on the wall clock.
-// It sleeps in SDL's event wait, turns SDL's events into the player's keys and shows frames in
-// the window; the run loop decides when. Its own keys (fullscreen, the sound's level) never
-// reach the game.
+// It sleeps in SDL's event wait, turns SDL's events into the player's keys, mouse presses and
+// game controllers, and shows frames in the window; the run loop decides when. Its own keys
+// (fullscreen, the sound's level) never reach the game.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "platform/devices/live_device.h"
 #include "platform/devices/window/open_window.h"
+#include "platform/devices/window/sdl_pads.h"
 #include "platform/devices/window/sdl_window.h"
 #include "platform/run/device.h"
 
@@ -39,6 +40,7 @@ class WindowDevice final : public LiveDevice {
   void EndSoundOverlay();
 
   SdlWindow window_;
+  SdlPads pads_;
   bool open_ = false;    // SDL's video
   bool opened_ = false;  // the window and the sound
   std::int64_t frameUs_ = 0;
