@@ -99,6 +99,10 @@ void TmuxPane::SendKeys(const std::vector<std::string>& keys) const {
   Tmux(arguments);
 }
 
+void TmuxPane::SendBytes(const std::string& bytes) const {
+  Tmux("send-keys -t pane -l " + Quoted(bytes));
+}
+
 void TmuxPane::Resize(int columns, int rows) const {
   Tmux("resize-window -t pane -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }

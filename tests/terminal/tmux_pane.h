@@ -34,6 +34,8 @@ class TmuxPane {
 
   // Keys in tmux's names: "0", "Enter", "Escape", "Right", "C-c".
   void SendKeys(const std::vector<std::string>& keys) const;
+  // Bytes as the terminal would send them to the program (a mouse report, say), as they are.
+  void SendBytes(const std::string& bytes) const;
   // Gives the pane a new size, as a player resizing the terminal does.
   void Resize(int columns, int rows) const;
   // The pane as it shows now, with its colours.

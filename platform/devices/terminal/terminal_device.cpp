@@ -171,9 +171,29 @@ void TerminalDevice::ReadInput() {
   if (length <= 0) return;
   lastByteUs_ = NowUs();
   std::vector<Key> keys;
-  decoder_.Feed(WithoutLateReplies(std::string_view(bytes, static_cast<std::size_t>(length))),
-                keys);
-  TakeKeys(keys);
+  std::vector<CellClick> clicks;
+  decoder_.Feed(WithoutLateReplies(std::string_view(bytes, static_cast<std::size_t>(length))), keys,
+                &clicks);
+  // In the order they came: the keys before each click, the click, and the rest.
+  std::size_t typed = 0;
+  for (const CellClick& click : clicks) {
+    TakeKeys({keys.begin() + static_cast<long>(typed),
+              keys.begin() + static_cast<long>(click.keysBefore)});
+    typed = click.keysBefore;
+    TakeClick(click);
+  }
+  TakeKeys({keys.begin() + static_cast<long>(typed), keys.end()});
+}
+
+void TerminalDevice::TakeClick(const CellClick& click) {
+  // The console's cells from the top left in text mode; the picture's frame, from the same
+  // corner, in graphics mode. A press on the middle of the cell.
+  const bool text = shownMode_ == DisplayMode::Text;
+  const int columns = text ? kTextColumns : picture_->Columns();
+  const int rows = text ? kTextRows : picture_->Rows();
+  if (click.column < 1 || click.row < 1 || click.column > columns || click.row > rows) return;
+  PointerPressed((2 * click.column - 1) * kScreenWidth / (2 * columns),
+                 (2 * click.row - 1) * kScreenHeight / (2 * rows));
 }
 
 bool TerminalDevice::Present(const Frame& frame) {

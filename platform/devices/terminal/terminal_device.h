@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal device: the game in the terminal it was started from, on the wall clock, with the
 // PC speaker's sound when there is a sound device. It sleeps in ppoll() on the keyboard, the
-// resize signal and the terminal's room for output, decodes the raw keys, and draws frames as
-// text and pictures. A frame is written as fast as the terminal takes it, never waited for: while
-// one is still being written the next are skipped, and once it is out the screen as it then
-// stands is shown.
+// resize signal and the terminal's room for output, decodes the raw keys and mouse presses, and
+// draws frames as text and pictures. A frame is written as fast as the terminal takes it, never
+// waited for: while one is still being written the next are skipped, and once it is out the
+// screen as it then stands is shown.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,8 @@ class TerminalDevice final : public LiveDevice {
  private:
   TerminalDevice() = default;
   void TakeKeys(const std::vector<Key>& keys);
+  // A press of the mouse on a cell of the terminal, as a press on the screen's pixel there.
+  void TakeClick(const CellClick& click);
   // An Escape held past its time is the Escape key.
   void EndTimedOutSequence();
   void ReadInput();

@@ -18,13 +18,16 @@
 namespace platform::terminal {
 namespace {
 
-// Takes the screen for the game: the alternate screen, no cursor, no wrapping, and a blinking
-// underline for the cursor when it shows, as the PC's was.
-constexpr std::string_view kTakeScreen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[3 q\x1b[0m\x1b[2J";
-// Cancels a sequence that a signal may have cut short, ends a synchronised update, then resets
-// the attributes, the cursor's shape, wrapping and the cursor, and leaves the alternate screen.
+// Takes the screen for the game: the alternate screen, no cursor, no wrapping, a blinking
+// underline for the cursor when it shows, as the PC's was, and the mouse's presses reported (in
+// SGR's form, where the terminal has it).
+constexpr std::string_view kTakeScreen =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[3 q\x1b[0m\x1b[2J\x1b[?1000h\x1b[?1006h";
+// Cancels a sequence that a signal may have cut short, ends a synchronised update, stops the
+// mouse's reports, then resets the attributes, the cursor's shape, wrapping and the cursor, and
+// leaves the alternate screen.
 constexpr std::string_view kGiveScreenBack =
-    "\x18\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+    "\x18\x1b[?2026l\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
