@@ -48,8 +48,7 @@ std::vector<Key> PadKeys::Push(Source source, std::optional<PadButton> direction
   return {*repeating_};
 }
 
-std::vector<Key> PadKeys::Button(PadButton button, bool pressed, bool anyKey,
-                                 std::int64_t nowUs) {
+std::vector<Key> PadKeys::Button(PadButton button, bool pressed, bool anyKey, std::int64_t nowUs) {
   if (ArrowOf(button)) {
     if (pressed) return Push(kPad, button, nowUs);
     return held_[kPad] == button ? Push(kPad, std::nullopt, nowUs) : std::vector<Key>{};

@@ -16,8 +16,7 @@ bool IsEscape(Key key) {
   return key.code == kCodeEscape && key.scan == 0;
 }
 
-std::vector<Key> Walk(const PointerMeaning& meaning, int x, int y,
-                      std::span<const Key> keysAhead) {
+std::vector<Key> Walk(const PointerMeaning& meaning, int x, int y, std::span<const Key> keysAhead) {
   const PointerGrid& grid = meaning.grid;
   if (!Inside(x, y, grid.left, grid.top, grid.columns * grid.cellWidth,
               grid.rows * grid.cellHeight)) {

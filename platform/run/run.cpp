@@ -122,8 +122,7 @@ void Wait(std::int64_t deadlineUs, bool forKey) {
       wokeLateUs = nowUs - deadlineUs;
       return;
     }
-    const std::int64_t wakeUs =
-        std::min({deadlineUs, arrivals.NextUs(queue), pad.NextRepeatUs()});
+    const std::int64_t wakeUs = std::min({deadlineUs, arrivals.NextUs(queue), pad.NextRepeatUs()});
     const Palette palette = CurrentPalette();
     const std::optional<TextCursor> cursor = CursorAt(nowUs, palette);
     std::int64_t frameUs = NextFrameUs(nowUs, cursor);

@@ -70,8 +70,10 @@ bool Same(Key a, Key b) {
 std::optional<Key> PcKeyCode(PcKey key, Held held) {
   for (const PcKeyCodes& codes : kPcKeys) {
     if (codes.key != key) continue;
-    const Key code = held.alt ? codes.alt : held.ctrl ? codes.ctrl : held.shift ? codes.shift
-                                                                               : codes.plain;
+    const Key code = held.alt     ? codes.alt
+                     : held.ctrl  ? codes.ctrl
+                     : held.shift ? codes.shift
+                                  : codes.plain;
     if (Same(code, kNone)) return std::nullopt;
     return code;
   }

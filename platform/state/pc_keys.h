@@ -12,11 +12,13 @@
 
 namespace platform {
 
+// clang-format off
 enum class PcKey : std::uint8_t {
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
   Enter, Escape, Backspace, Tab,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 struct Held {
   bool shift = false;

@@ -25,13 +25,20 @@ using platform::PointerMeaning;
 std::string Show(const std::vector<Key>& keys) {
   std::string text;
   for (const Key key : keys) {
-    if (key.code == 0 && key.scan == 77) text += "R";
-    else if (key.code == 0 && key.scan == 75) text += "L";
-    else if (key.code == 0 && key.scan == 80) text += "D";
-    else if (key.code == 0 && key.scan == 72) text += "U";
-    else if (key.code == 13) text += "E";
-    else if (key.code == 27) text += "X";
-    else text += static_cast<char>(key.code);
+    if (key.code == 0 && key.scan == 77)
+      text += "R";
+    else if (key.code == 0 && key.scan == 75)
+      text += "L";
+    else if (key.code == 0 && key.scan == 80)
+      text += "D";
+    else if (key.code == 0 && key.scan == 72)
+      text += "U";
+    else if (key.code == 13)
+      text += "E";
+    else if (key.code == 27)
+      text += "X";
+    else
+      text += static_cast<char>(key.code);
   }
   return text;
 }
@@ -51,7 +58,8 @@ PointerMeaning Grid(int column, int row) {
 
 PointerMeaning Prompt() {
   PointerMeaning meaning{PointerMeaning::Kind::Targets, {}, 0, 0, {}};
-  meaning.targets = {{100, 300, 16, 42, {{'1', 0}, kEnter}}, {116, 300, 16, 42, {{'2', 0}, kEnter}}};
+  meaning.targets = {{100, 300, 16, 42, {{'1', 0}, kEnter}},
+                     {116, 300, 16, 42, {{'2', 0}, kEnter}}};
   return meaning;
 }
 
@@ -80,15 +88,27 @@ TEST(PointerKeys, ThePressAndTheScreenGiveTheKeys) {
       {"beyond the last grid line: nothing", Grid(0, 0), 392, 100, {}, ""},
       {"above the board: nothing", Grid(0, 0), X(2), 59, {}, ""},
       {"off the board to the left: nothing", Grid(2, 2), 199, Y(2), {}, ""},
-      {"from where the keys on their way leave the cursor", Grid(0, 0), X(2), Y(1),
-       {kRight, kEnter, kRight, kRight, kDown}, "LE"},
-      {"keys on their way stop at the edge as the game's cursor does", Grid(4, 0), X(3), Y(0),
-       {kRight, kRight, kRight}, "LLE"},
+      {"from where the keys on their way leave the cursor",
+       Grid(0, 0),
+       X(2),
+       Y(1),
+       {kRight, kEnter, kRight, kRight, kDown},
+       "LE"},
+      {"keys on their way stop at the edge as the game's cursor does",
+       Grid(4, 0),
+       X(3),
+       Y(0),
+       {kRight, kRight, kRight},
+       "LLE"},
       {"an Escape on its way: the game is being left", Grid(0, 0), X(2), Y(1), {kEscape}, ""},
       {"a target of the prompt", Prompt(), 120, 320, {}, "2E"},
       {"the prompt, between its targets", Prompt(), 150, 320, {}, ""},
       {"any key wanted: Enter anywhere",
-       {PointerMeaning::Kind::AnyKey, {}, 0, 0, {}}, 3, 340, {}, "E"},
+       {PointerMeaning::Kind::AnyKey, {}, 0, 0, {}},
+       3,
+       340,
+       {},
+       "E"},
       {"nothing meant: nothing", {}, X(2), Y(1), {}, ""},
   };
   for (const auto& c : cases) {

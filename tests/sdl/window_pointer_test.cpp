@@ -3,6 +3,7 @@
 // chooses the level, a click at the table ends the game, and the window shows exactly what a
 // headless run of the same keys shows. A gamepad through SDL's virtual joystick, plugged in
 // while the game waits, plays the arrows, Enter and Escape.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,8 +16,6 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/pointer.h"
 #include "window_run.h"
-
-#include <SDL.h>
 
 namespace {
 

@@ -100,8 +100,7 @@ TEST(KeyDecoder, TakesPressesOfTheMainButtonFromMouseReports) {
   std::vector<platform::terminal::CellClick> clicks;
   // A press and its release, a press with Ctrl held, the right button, the wheel, a drag, then
   // a press split across reads; keys before and after.
-  decoder.Feed("a\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<16;3;4M\x1b[<2;7;7M\x1b[<64;1;1M", keys,
-               &clicks);
+  decoder.Feed("a\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<16;3;4M\x1b[<2;7;7M\x1b[<64;1;1M", keys, &clicks);
   decoder.Feed("\x1b[<32;9;9Mb\x1b[<0;80", keys, &clicks);
   EXPECT_TRUE(decoder.Pending());
   decoder.Feed(";25M", keys, &clicks);

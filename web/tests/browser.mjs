@@ -45,8 +45,9 @@ export function servePage() {
   });
 }
 
-// Chromium with a profile of its own, removed again by close().
-export async function openBrowser() {
+// Chromium with a profile of its own, removed again by close(); device: Playwright's options for
+// the device to emulate (a phone's viewport, touch, device scale), else a desktop's window.
+export async function openBrowser(device = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tolimoza-chromium-'));
   const asRoot = process.getuid() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -56,6 +57,7 @@ export async function openBrowser() {
     args: ['--headless', '--disable-gpu', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run'],
     viewport: { width: 1024, height: 800 },
+    ...device,
   });
   return {
     context,
@@ -64,4 +66,21 @@ export async function openBrowser() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The bytes of a file in the save folder as IndexedDB holds them, as text (run in the page).
+export const kSavedTable = { database: '/tolimoza', key: '/tolimoza/result.dat' };
+export function storedFile({ database, key }) {
+  return new Promise((resolve, reject) => {
+    const opening = indexedDB.open(database);
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      reading.onerror = () => reject(reading.error);
+      reading.onsuccess = () => {
+        const contents = reading.result?.contents;
+        resolve(contents ? String.fromCharCode(...contents) : null);
+      };
+    };
+  });
 }

@@ -5,13 +5,10 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openBrowser, servePage } from './browser.mjs';
-import { pcPitch, pictureOf, pixelAt, readCells, Rgb } from './screen.mjs';
+import { kSavedTable, openBrowser, servePage, storedFile } from './browser.mjs';
+import { cursorPixel, kBoardLeft, kBoardTop, kCellHeight, kCellWidth, pcPitch, pictureOf, pixelAt,
+         readCells, Rgb, seedPixel } from './screen.mjs';
 
-const kBoardLeft = 200;
-const kBoardTop = 60;
-const kCellWidth = 32;
-const kCellHeight = 25;
 const kLevel0Moves = 110;
 const kPairTuneHz = [500, 1000, 1500, 2000, 2500, 3000];
 const kPairTuneStepMs = 50;
@@ -48,31 +45,6 @@ function recordKeys() {
   });
 }
 
-// The bytes of a file in the save folder as IndexedDB holds them, as text.
-const kSavedTable = { database: '/tolimoza', key: '/tolimoza/result.dat' };
-function storedFile({ database, key }) {
-  return new Promise((resolve, reject) => {
-    const opening = indexedDB.open(database);
-    opening.onerror = () => reject(opening.error);
-    opening.onsuccess = () => {
-      const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
-      reading.onerror = () => reject(reading.error);
-      reading.onsuccess = () => {
-        const contents = reading.result?.contents;
-        resolve(contents ? String.fromCharCode(...contents) : null);
-      };
-    };
-  });
-}
-
-// The cursor's rectangle is the ring of pixels just inside a cell's grid lines.
-function cursorPixel(column, row) {
-  return [kBoardLeft + kCellWidth * column + 1, kBoardTop + kCellHeight * row + 1];
-}
-// Where the fills start: cyan on a face-down card, black on a face-up one.
-function seedPixel(column, row) {
-  return [kBoardLeft + kCellWidth * column + 3, kBoardTop + kCellHeight * row + 3];
-}
 // A cell without its cursor ring.
 function cellInside(column, row) {
   return [kBoardLeft + kCellWidth * column + 2, kBoardTop + kCellHeight * row + 2, kCellWidth - 3,

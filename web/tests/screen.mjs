@@ -60,3 +60,23 @@ export async function readCells(page, row, first, last) {
   }
   return cells;
 }
+
+// The board: its frame's top left corner and a cell's size.
+export const kBoardLeft = 200;
+export const kBoardTop = 60;
+export const kCellWidth = 32;
+export const kCellHeight = 25;
+
+// The cursor's rectangle is the ring of pixels just inside a cell's grid lines.
+export function cursorPixel(column, row) {
+  return [kBoardLeft + kCellWidth * column + 1, kBoardTop + kCellHeight * row + 1];
+}
+// Where the fills start: cyan on a face-down card, black on a face-up one.
+export function seedPixel(column, row) {
+  return [kBoardLeft + kCellWidth * column + 3, kBoardTop + kCellHeight * row + 3];
+}
+// The middle of a cell.
+export function cellMiddle(column, row) {
+  return [kBoardLeft + kCellWidth * column + kCellWidth / 2,
+          kBoardTop + kCellHeight * row + kCellHeight / 2];
+}

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The browser device's C++ half: the clock, the frames and the keys. What touches the page
+// The browser device's C++ half: the clock, the frames, the keys, and what the page's pointer,
+// buttons, text input and gamepads hand on. What touches the page
 // (canvas, timers, audio, stored files) is in the JavaScript half, web_*.js.
 #include "platform/devices/browser/browser_device.h"
 
@@ -12,6 +13,8 @@
 #include "platform/devices/browser/web_imports.h"
 #include "platform/run/device_input.h"
 #include "platform/run/run.h"
+#include "platform/state/cp437.h"
+#include "platform/state/pointer_meaning.h"
 
 namespace platform {
 namespace {
@@ -40,7 +43,76 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   return EM_TRUE;
 }
 
+// Whether the game reads a line that the player cannot tap out on the screen: a device without
+// keys then needs the page's text input.
+bool TextWanted() {
+  return TheScreen().console.reading && ThePointerMeaning().kind != PointerMeaning::Kind::Targets;
+}
+
+// Something from the page has been handed to the run loop: a wait in progress ends.
+void HandedOn() {
+  tolimoza_web_key_arrived();
+}
+
+// The gamepad buttons of the browser's standard mapping that the game has a use for.
+PadButton StandardPadButton(int index) {
+  switch (index) {
+    case 0:
+      return PadButton::South;
+    case 8:
+      return PadButton::Back;
+    case 12:
+      return PadButton::Up;
+    case 13:
+      return PadButton::Down;
+    case 14:
+      return PadButton::Left;
+    case 15:
+      return PadButton::Right;
+    default:
+      return PadButton::Other;
+  }
+}
+
 }  // namespace
+
+// What the page's JavaScript hands the game (web_input.js): taps and clicks on the screen, its
+// buttons, the characters of its text input, gamepads.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_point(int x, int y) {
+  PointerPressed(x, y);
+  HandedOn();
+}
+
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_key(int code, int scan) {
+  LiveKeyTyped({static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(scan)});
+  HandedOn();
+}
+
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_character(int codePoint) {
+  const std::optional<std::uint8_t> code = UnicodeToCp437(static_cast<char32_t>(codePoint));
+  // Printable characters only, as from the keyboard.
+  if (!code || *code < 0x20 || *code == 0x7F) return;
+  LiveKeyTyped({*code, 0});
+  HandedOn();
+}
+
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_pad_button(int index, int pressed) {
+  PadButtonChanged(StandardPadButton(index), pressed != 0);
+  HandedOn();
+}
+
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_pad_stick(double x, double y) {
+  PadStickMoved(static_cast<float>(x), static_cast<float>(y));
+  HandedOn();
+}
+
+// The player touched or clicked the page: browsers let sound start then.
+EMSCRIPTEN_KEEPALIVE void tolimoza_web_gesture() {
+  tolimoza_web_start_audio(static_cast<double>(NowUs()) / 1000.0);
+}
+}
 
 BrowserDevice::BrowserDevice() : startMs_(emscripten_get_now()) {}
 
@@ -58,6 +130,10 @@ void BrowserDevice::Sleep(const Nap& nap) {
                             presentedRevision_ == TheScreen().revision &&
                             countedKeyWait_ != KeysTaken();
   if (countKeyWait) countedKeyWait_ = KeysTaken();
+  if (TextWanted() != textWanted_) {
+    textWanted_ = !textWanted_;
+    tolimoza_web_text_wanted(textWanted_ ? 1 : 0);
+  }
   tolimoza_web_wait(timeoutMs, countKeyWait ? 1 : 0);
 }
 
@@ -89,12 +165,14 @@ void BrowserDevice::Shutdown() {
   // The page keeps showing the screen as the game left it.
   Present(Frame{TheScreen(), CurrentPalette(), std::nullopt});
   emscripten_set_keydown_callback(kKeyTarget, nullptr, EM_TRUE, nullptr);
+  if (textWanted_) tolimoza_web_text_wanted(0);
   tolimoza_web_ended();
 }
 
 void BrowserDevice::ListenForKeys() {
   tolimoza_web_sound_controls();
   emscripten_set_keydown_callback(kKeyTarget, nullptr, EM_TRUE, OnKeyDown);
+  tolimoza_web_listen();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The browser device: the screen drawn on a canvas, keys from keydown events, the clock on the
-// page's performance clock, and the speaker as a square wave on the page's audio clock. A sleep
+// The browser device: the screen drawn on a canvas, keys from keydown events and the page's own
+// buttons, taps on the screen, gamepads, the clock on the page's performance clock, and the
+// speaker as a square wave on the page's audio clock. A sleep
 // suspends the program (ASYNCIFY) and leaves the page live.
 #pragma once
 
@@ -26,12 +27,13 @@ class BrowserDevice final : public Device {
   void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override;
   void Shutdown() override;
 
-  // Starts taking keydown events.
+  // Starts taking keydown events, and the page's taps, buttons, text input and gamepads.
   void ListenForKeys();
 
  private:
   double startMs_;
   bool presentedAny_ = false;
+  bool textWanted_ = false;
   std::uint64_t presentedRevision_ = 0;
   // The key the game last waited for with the page showing what it drew, for the page's tests.
   std::size_t countedKeyWait_ = static_cast<std::size_t>(-1);

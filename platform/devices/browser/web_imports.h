@@ -28,4 +28,10 @@ void tolimoza_web_speaker(double atMs, double pitchHz);
 void tolimoza_web_mount_saves(const char* folder);
 // The program has ended: no more keys or sound.
 void tolimoza_web_ended();
+// Starts handing on taps and clicks on the screen, the page's buttons, its text input and
+// gamepads (web_input.js).
+void tolimoza_web_listen();
+// The game reads a line of text that cannot be tapped out (wanted 1) or no longer (0): a page
+// without a keyboard offers its text input.
+void tolimoza_web_text_wanted(int wanted);
 }

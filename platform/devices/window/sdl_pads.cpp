@@ -57,8 +57,7 @@ bool SdlPads::Handle(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      PadButtonChanged(PadButtonOf(event.cbutton.button),
-                       event.type == SDL_CONTROLLERBUTTONDOWN);
+      PadButtonChanged(PadButtonOf(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = event.caxis.value / kAxisRange;
