@@ -54,6 +54,7 @@ const std::array<TitleStep, 9> kTitleSteps = {{
 // Where the answer is typed: over the two blanks after the prompt's colon.
 constexpr std::uint16_t kAnswerColumn = 64;
 constexpr std::uint16_t kAnswerRow = 22;
+constexpr std::uint8_t kEnter = 13;
 
 // A click or a tap on a digit of the prompt's "[0/1/2]" types it and Enter. Each digit's target
 // reaches halfway to its neighbours and a row above and below, to be found by a finger.
@@ -63,8 +64,9 @@ std::vector<PointerTarget> DigitTargets() {
   std::vector<PointerTarget> targets;
   for (int digit = 0; digit < 3; ++digit) {
     const int column = firstDigit + 2 * digit;
-    PointerTarget target = TextCellsTarget(column - 1, prompt.row - 1, column + 1, prompt.row + 1,
-                                           {{static_cast<std::uint8_t>('0' + digit), 0}, {13, 0}});
+    PointerTarget target =
+        TextCellsTarget(column - 1, prompt.row - 1, column + 1, prompt.row + 1,
+                        {{static_cast<std::uint8_t>('0' + digit), 0}, {kEnter, 0}});
     // From the middle of the cell before the digit to the middle of the cell after it.
     target.left += target.width / 6;
     target.width -= target.width / 3;

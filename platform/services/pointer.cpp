@@ -43,13 +43,14 @@ const PointerMeaning& ThePointerMeaning() {
   return meaning;
 }
 
-void FollowKey(PointerMeaning& grid, Key key) {
-  if (grid.kind != PointerMeaning::Kind::Grid || !IsExtended(key)) return;
+void FollowKey(PointerMeaning& followed, Key key) {
+  if (followed.kind != PointerMeaning::Kind::Grid || !IsExtended(key)) return;
+  const PointerGrid& grid = followed.grid;
   const auto clamp = [](int value, int cells) { return std::clamp(value, 0, cells - 1); };
-  if (key.scan == kScanRight) grid.column = clamp(grid.column + 1, grid.grid.columns);
-  if (key.scan == kScanLeft) grid.column = clamp(grid.column - 1, grid.grid.columns);
-  if (key.scan == kScanDown) grid.row = clamp(grid.row + 1, grid.grid.rows);
-  if (key.scan == kScanUp) grid.row = clamp(grid.row - 1, grid.grid.rows);
+  if (key.scan == kScanRight) followed.column = clamp(followed.column + 1, grid.columns);
+  if (key.scan == kScanLeft) followed.column = clamp(followed.column - 1, grid.columns);
+  if (key.scan == kScanDown) followed.row = clamp(followed.row + 1, grid.rows);
+  if (key.scan == kScanUp) followed.row = clamp(followed.row - 1, grid.rows);
 }
 
 void FollowTakenKey(Key key) {

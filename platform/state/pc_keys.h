@@ -26,7 +26,6 @@ struct Held {
   bool alt = false;
 };
 
-inline constexpr std::uint8_t kCodeBackspace = 8;
 inline constexpr std::uint8_t kCodeEnter = 13;
 inline constexpr std::uint8_t kCodeEscape = 27;
 // Ctrl-C ends the run (ReadKey never hands it to the game).
