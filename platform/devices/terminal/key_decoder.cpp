@@ -83,11 +83,12 @@ Held Modifiers(int parameter) {
 struct Step {
   Step() = default;
   Step(std::size_t bytes, std::optional<Key> typed) : length(bytes), key(typed) {}
-  Step(std::size_t bytes, CellClick pressed) : length(bytes), click(pressed) {}
+  Step(std::size_t bytes, CellClick pressed) : length(bytes), clicked(true), click(pressed) {}
 
   std::size_t length = 0;
   std::optional<Key> key;
-  std::optional<CellClick> click;
+  bool clicked = false;
+  CellClick click;
 };
 
 // The main button pressed (not released, moved or wheeled; Shift, Alt or Ctrl may be held).
@@ -192,9 +193,9 @@ void KeyDecoder::Decode(bool timedOut, std::vector<Key>& keys, std::vector<CellC
       step = bytes[0] == kEscape ? Step{1, kEscapeKey} : Step{bytes.size(), std::nullopt};
     }
     if (step.key) keys.push_back(*step.key);
-    if (step.click && clicks != nullptr) {
-      step.click->keysBefore = keys.size();
-      clicks->push_back(*step.click);
+    if (step.clicked && clicks != nullptr) {
+      step.click.keysBefore = keys.size();
+      clicks->push_back(step.click);
     }
     bytes.remove_prefix(step.length);
   }
