@@ -102,8 +102,8 @@ void TurnCard(Turn& turn) {
 }
 
 // A click or a tap on a card walks the cursor there with the arrow keys and turns it with Enter.
-void PointAtBoard(const panel::Board& board) {
-  PointAtGrid({board.boardLeft, board.boardTop, board.cellWidth, board.cellHeight, panel::kColumns,
+void PointAtBoard(const panel::Board& dealt) {
+  PointAtGrid({dealt.boardLeft, dealt.boardTop, dealt.cellWidth, dealt.cellHeight, panel::kColumns,
                panel::kRows},
               0, 0);
 }
