@@ -2,7 +2,9 @@
 // The run loop. A wait takes the keys that have arrived, shows a frame when the screen has changed
 // (at most once a frame period of the device, and only when it ends before the wait does or the
 // picture would otherwise go stale, so that showing the screen never holds up Delay), and sleeps
-// on the device until the next thing due: the wait's end, a frame, a key's arrival.
+// on the device until the next thing due: the wait's end, a frame, a key's arrival, a held
+// gamepad direction's repeat. What the devices hand on (device_input.h) becomes keys here, once
+// for every device: a pointer's press as the game says its screen means it, a gamepad's buttons.
 #include "platform/run/run.h"
 
 #include <algorithm>
