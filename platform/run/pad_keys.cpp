@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gamepad's buttons and stick, turned into arrows, Enter and Escape with a held key's repeat.
 #include "platform/run/pad_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A gamepad as the keys a keyboard player would have typed: the d-pad and the left stick are the
 // arrows, one step a push and repeated while held as the PC repeated a held key; the south
 // button is Enter, Back is Escape, and any other button is a key where the game waits for any.

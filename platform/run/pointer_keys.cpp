@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The walk on a grid, and the keys of a target pressed.
 #include "platform/run/pointer_keys.h"
 

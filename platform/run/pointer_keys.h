@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A press on the screen as the keys a keyboard player would have typed: what the game said the
 // screen means (state/pointer_meaning.h), where the press was, and the keys already on their way
 // to the game, which a grid's cursor will have followed by the time the game takes these.

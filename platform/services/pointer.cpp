@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's word on what a press means, kept for the run loop; the grid's cursor followed
 // through the arrow keys that the game takes.
 #include "platform/services/pointer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a click or a tap on the screen means: the game says so for the screen it shows, and the
 // run loop turns each press of a mouse, a finger or a gamepad into the keys a keyboard player
 // would have typed there, through the type-ahead queue. Nothing here is shown or sounded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the PC's named keys, from the BIOS's keyboard service: what each gave alone and
 // with Shift, Ctrl or Alt held.
 #include "platform/state/pc_keys.h"

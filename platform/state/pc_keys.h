@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's keyboard as its BIOS reported it: each named key, and the code it gave alone, with
 // Shift, with Ctrl and with Alt (a character code, or 0 and a scan code). Every device's
 // translator and the key scripts take their codes from this one table, so that a key with Ctrl

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the game last said a press on the screen means (services/pointer.h), as the run loop
 // and the devices read it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A press on the screen and a gamepad, as keys: what the game said the screen means, where the
 // press was and the keys on their way in, the keys out; then the same through the run loop,
 // where a walk longer than the queue's room waits for it, and the grid's cursor follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse and a gamepad in a real window: a click on a card walks the cursor there with the
 // arrow keys' steps, beeps and moves and turns the card, a click on a digit of the prompt
 // chooses the level, a click at the table ends the game, and the window shows exactly what a

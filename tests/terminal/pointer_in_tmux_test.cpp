@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's keys with Ctrl and Alt, and its mouse, in a tmux pane: Alt+X, Ctrl+Right and
 // Alt+Down are the PC's other codes, which play ignores; a press of the mouse on a card walks the
 // cursor there and turns it; the mouse's reports are asked for in play and stopped at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game on a phone, in Chromium emulating one (390 x 844 CSS pixels, touch, device scale 3):
 // the page's buttons for a thumb, a tap on the prompt's digit and on a card, a game played to
 // its end on the buttons and a name typed in the page's text input, a page that never scrolls,

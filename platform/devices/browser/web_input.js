@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device's other ways of playing, besides the keyboard: a tap or a click on the
 // screen (as the pixel of the 640 x 350 screen it lands on), the page's buttons (any element
 // with data-key="code,scan" types that key), the page's text input for a device without keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers through SDL's mapping of them: the south button (A, cross), Back, the d-pad
 // and the left stick as the game's keys; the run loop repeats a direction held.
 #include "platform/devices/window/sdl_pads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL's game controllers in the window: opened when plugged in (at the start or during play) and
 // closed when pulled out; their buttons and left stick handed to the run loop, which makes them
 // keys. With none plugged in, nothing is opened and nothing is polled.
