@@ -131,7 +131,11 @@ TEST_F(WindowGamepad, AControllerPluggedInDuringPlayGivesArrowsEnterAndEscape) {
   const std::string display = xvfb_.DisplayVariable().substr(sizeof "DISPLAY=" - 1);
   setenv("DISPLAY", display.c_str(), 1);
   std::string error;
-  auto device = platform::sdl::OpenWindow({false, 1, true, true}, error);
+  platform::sdl::WindowDeviceOptions options;
+  options.scale = 1;
+  options.squarePixels = true;
+  options.mute = true;
+  auto device = platform::sdl::OpenWindow(options, error);
   ASSERT_TRUE(device) << error;
   platform::BeginRun(*device);
   platform::PointAtGrid({200, 60, 32, 25, 6, 6}, 0, 0);
