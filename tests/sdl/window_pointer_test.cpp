@@ -110,9 +110,9 @@ TEST_F(WindowPointer, AClickOnADigitOfThePromptChoosesThatLevel) {
 // The window device in this process, with a controller that SDL makes up.
 class WindowGamepad : public window_run::WindowRunTest {
  protected:
-  // The keys in the queue after a moment of waiting on the device.
-  static std::vector<platform::Key> KeysAfterAWhile() {
-    platform::WaitUntil(platform::NowUs() + 300'000);
+  // The keys in the queue after waiting on the device for a while (in microseconds).
+  static std::vector<platform::Key> KeysAfterAWhile(std::int64_t whileUs = 300'000) {
+    platform::WaitUntil(platform::NowUs() + whileUs);
     std::vector<platform::Key> keys;
     while (!platform::TheKeyQueue().Empty()) keys.push_back(platform::TheKeyQueue().Pop());
     return keys;
@@ -171,8 +171,10 @@ TEST_F(WindowGamepad, AControllerPluggedInDuringPlayGivesArrowsEnterAndEscape) {
   // The left stick, pushed left beyond its dead zone, then held: one step, then the repeats.
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
   EXPECT_EQ(Show(KeysAfterAWhile()), "{0,75}");
-  const std::vector<platform::Key> held = KeysAfterAWhile();
+  // Repeats from half a second after the push, about 11 a second: at least two by 0.7 s.
+  const std::vector<platform::Key> held = KeysAfterAWhile(400'000);
   EXPECT_GE(held.size(), 2u) << "repeated like a held key after half a second";
+  EXPECT_EQ(Show({held.front()}), "{0,75}");
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
   KeysAfterAWhile();
   EXPECT_EQ(Show(KeysAfterAWhile()), "") << "let go: no more steps";
