@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/square_voice.h"
-#include "tone_analysis.h"
+#include "tools/tone_analysis.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

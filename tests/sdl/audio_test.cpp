@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/square_voice.h"
-#include "tone_analysis.h"
+#include "tools/tone_analysis.h"
 #include "window_run.h"
 
 namespace {

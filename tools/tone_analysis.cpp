@@ -3,7 +3,7 @@
 // between zero crossings fall into runs of one length, a step of pitch each. A change of pitch
 // inside a half period leaves one half period of neither length, and where in it the change came
 // follows from how much of it ran at each pitch.
-#include "tone_analysis.h"
+#include "tools/tone_analysis.h"
 
 #include <algorithm>
 #include <cmath>

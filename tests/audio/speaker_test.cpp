@@ -11,7 +11,7 @@
 #include "platform/audio/speaker_stream.h"
 #include "platform/audio/square_voice.h"
 #include "platform/audio/stream_output.h"
-#include "tone_analysis.h"
+#include "tools/tone_analysis.h"
 
 namespace {
 
