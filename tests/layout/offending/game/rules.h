@@ -1,0 +1,2 @@
+// A header of the module, which its sources may include.
+#pragma once
