@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Which backend a run takes: a window when there is a display, else the terminal when standard
+// Which device a run takes: a window when there is a display, else the terminal when standard
 // input and output are one and can show the game, else one line that says how to play headless;
-// --window and --terminal choose for themselves.
+// --window and --terminal choose for themselves. A program built without the window says so.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +40,14 @@ TEST(BackendChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {
     std::string reason;
   };
   const Case cases[] = {
+#ifdef TOLIMOZA_WINDOW
       {"", "found no display for a window, and standard input and output are no terminal"},
-      {"--terminal", "found no terminal (standard input and output are not one)"},
       {"--window", "found no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+#else
+      {"", "found no terminal (standard input and output are not one)"},
+      {"--window", "was built without the window"},
+#endif
+      {"--terminal", "found no terminal (standard input and output are not one)"},
   };
   for (const Case& c : cases) {
     const Ran ran = RunWithoutTerminal(c.arguments);
@@ -101,7 +106,12 @@ TEST(BackendChoice, InATerminalWithoutADisplayTheTerminal) {
 TEST(BackendChoice, WindowAsksForAWindowEvenInATerminal) {
   const TmuxPane pane({{GameBinary(), "--window"}});
   EXPECT_EQ(pane.WaitForExit(), 2);
-  EXPECT_NE(pane.CaptureText().find("tolimoza: found no display"), std::string::npos);
+#ifdef TOLIMOZA_WINDOW
+  const std::string reason = "tolimoza: found no display";
+#else
+  const std::string reason = "tolimoza: was built without the window";
+#endif
+  EXPECT_NE(pane.CaptureText().find(reason), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "tests/terminal/game_in_pane.h"
@@ -73,8 +74,9 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   const TmuxPane pane({{GameBinary(), "--terminal"}});
   ASSERT_TRUE(pane.WaitFor(TitleShown)) << pane.Folder();
   ExpectTitleScreen(pane.Capture());
-  // The terminal's cursor stands where the answer is typed.
-  EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 63 21");
+  // The terminal's cursor stands where the answer is typed, when its blink shows it.
+  EXPECT_TRUE(pane.WaitForFormat("#{cursor_flag} #{cursor_x} #{cursor_y}", "1 63 21"))
+      << pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}");
 
   pane.SendKeys({"0"});
   ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'0'; }));
@@ -161,13 +163,29 @@ TEST(GameInTmux, DrawnAgainAtTheTerminalsNewSize) {
   EXPECT_EQ(pane.WaitForExit(), 130);
 }
 
-TEST(GameInTmux, SoundOnTheWindowsAudioElseSilenceAfterANotice) {
+#ifndef TOLIMOZA_WINDOW
+// ALSA's whole configuration: one default device; the variable that makes a program read it.
+std::string AlsaConfig(const std::string& path, const std::string& device) {
+  std::ofstream(path) << "pcm.!default { " << device << " }\n";
+  return "ALSA_CONFIG_PATH=" + path;
+}
+#endif
+
+TEST(GameInTmux, SoundOnTheSoundDeviceElseSilenceAfterANotice) {
   struct Case {
     std::string driver;
     bool notice;  // "no sound" on the player's screen
   };
+#ifdef TOLIMOZA_WINDOW
   // SDL's dummy device plays in time without a sound card; a driver that is not there fails.
   const Case cases[] = {{"SDL_AUDIODRIVER=dummy", false}, {"SDL_AUDIODRIVER=none-such", true}};
+#else
+  // Without the window the sound is ALSA's: its null device plays in time without a sound card,
+  // a card that is not there fails.
+  const std::string folder = ::testing::TempDir();
+  const Case cases[] = {{AlsaConfig(folder + "/alsa-null.conf", "type null"), false},
+                        {AlsaConfig(folder + "/alsa-none.conf", "type hw card 99"), true}};
+#endif
   for (const Case& c : cases) {
     const TmuxPane pane({{GameBinary(), "--terminal"}, {c.driver}});
     ASSERT_TRUE(pane.WaitFor(TitleShown)) << c.driver;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The program built without the window loads no library of SDL, X11 or Wayland (nor one that
+# draws for them), and plays its sound through ALSA. Usage: check_libraries.sh PROGRAM
+set -euo pipefail
+program=$1
+libraries=$(ldd "$program")
+video=$(grep -E 'lib(SDL2|X[A-Za-z0-9]*|xcb[a-z0-9-]*|wayland-[a-z]*|xkbcommon|decor-0|GL|GLX|EGL|OpenGL|drm|gbm)\.so' \
+  <<<"$libraries" || true)
+if [ -n "$video" ]; then
+  echo "$program loads libraries of the window it was built without:"
+  echo "$video"
+  exit 1
+fi
+if ! grep -q 'libasound\.so' <<<"$libraries"; then
+  echo "$program does not load ALSA for its sound:"
+  echo "$libraries"
+  exit 1
+fi
+echo "$program loads no SDL, X11 or Wayland:"
+echo "$libraries"
