@@ -79,6 +79,20 @@ int WindowRunTest::Headless(const std::string& dir, const std::vector<std::strin
   return child.Wait(kRunMs);
 }
 
+std::vector<std::string> WindowRunTest::PairedCard(const std::string& dir, std::uint32_t start) {
+  for (int cell = 1; cell < 36; ++cell) {
+    std::vector<std::string> steps(cell % 6, "Right");
+    steps.insert(steps.end(), cell / 6, "Down");
+    std::string script = TimeOfDay(start) + " \"1\" enter enter";
+    for (const std::string& step : steps) script += step == "Right" ? " right" : " down";
+    WriteFile(dir + "/pair.keys", script + " enter");
+    Headless(dir, {"--keys=pair.keys", "--sound-log=pair.log"});
+    // The tune of a pair opens at 500 Hz, a pitch no step or card makes.
+    if (ReadFile(dir + "/pair.log").find(" 500\n") != std::string::npos) return steps;
+  }
+  return {};
+}
+
 std::unique_ptr<desktop::Child> WindowRunTest::StartWindow(
     const std::string& dir, const std::vector<std::string>& options,
     const std::vector<std::string>& environment) {

@@ -31,6 +31,9 @@ class WindowRunTest : public ::testing::Test {
 
   // A headless run in folder dir; its exit status.
   int Headless(const std::string& dir, const std::vector<std::string>& options);
+  // A card that pairs with the one at the top left at level 1 from a start at StableStart, as
+  // the steps from it with the arrow keys (xdotool's names); empty if there is none.
+  std::vector<std::string> PairedCard(const std::string& dir, std::uint32_t start);
   // The game in a window on the test's display, in folder dir; its settings file in
   // ConfigFolder() unless the environment names another XDG_CONFIG_HOME.
   std::string ConfigFolder() const { return root_ + "/config"; }

@@ -20,23 +20,9 @@ constexpr int kPlayersKeyTimeoutMs = 30'000;
 // The table of best scores as earlier games left it.
 constexpr const char* kEarlierScores = "7 ANA\r\n5 Mu\xA4oz\r\n\r\n\x1A";
 
+// A game played in a window, recorded, and replayed headless.
 class RecordedGame : public window_run::WindowRunTest {
  protected:
-  // A card that pairs with the one at the top left, as the steps from it with the arrow keys.
-  std::vector<std::string> PairedCard(const std::string& dir, std::uint32_t start) {
-    for (int cell = 1; cell < 36; ++cell) {
-      std::vector<std::string> steps(cell % 6, "Right");
-      steps.insert(steps.end(), cell / 6, "Down");
-      std::string script = TimeOfDay(start) + " \"1\" enter enter";
-      for (const std::string& step : steps) script += step == "Right" ? " right" : " down";
-      WriteFile(dir + "/pair.keys", script + " enter");
-      Headless(dir, {"--keys=pair.keys", "--sound-log=pair.log"});
-      // The tune of a pair opens at 500 Hz, a pitch no step or card makes.
-      if (ReadFile(dir + "/pair.log").find(" 500\n") != std::string::npos) return steps;
-    }
-    return {};
-  }
-
   static std::size_t KeysIn(const std::string& script) {
     std::string error;
     const std::optional<platform::KeyScript> parsed = platform::ParseKeyScript(script, error);
