@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the window and the terminal share as live devices: the run's real-time clock, and the
-// speaker played on the sound device from the moment the medium is open, at the player's level.
+// speaker played on the sound device from the moment the medium is open, at the player's level,
+// its rendered changes handed to the trace.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/audio/sound_level.h"
 #include "platform/audio/sound_output.h"
 #include "platform/run/device.h"
+#include "platform/run_tools/trace.h"
 
 namespace platform {
 
@@ -47,7 +49,15 @@ class LiveDevice : public Device {
     return level_;
   }
   const audio::SoundLevel& Level() const { return level_; }
-  audio::SoundOutput& Sound() { return *sound_; }
+  // Hands the trace what the sound device rendered since the last call, from the game's thread.
+  void TraceSound() { sound_->TraceRendered(); }
+  // Lets what is still to sound play out, closes the sound device, and writes the trace out with
+  // the last of what it rendered.
+  void CloseSound() {
+    sound_->Close();
+    sound_->TraceRendered();
+    trace::Flush();
+  }
 
  private:
   audio::RealTimeClock clock_;

@@ -86,7 +86,7 @@ void TerminalDevice::Shutdown() {
   output_.clear();
   written_ = 0;
   LeaveTerminal();
-  Sound().Close();
+  CloseSound();
 }
 
 void TerminalDevice::Poll() {
@@ -98,6 +98,7 @@ void TerminalDevice::Poll() {
   }
   if (Writing()) WriteOn();
   if (decoder_.Pending() && NowUs() >= lastByteUs_ + kEscapeTimeoutUs) EndTimedOutSequence();
+  TraceSound();
 }
 
 void TerminalDevice::EndTimedOutSequence() {

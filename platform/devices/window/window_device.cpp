@@ -11,7 +11,6 @@
 #include "platform/devices/window/sound_overlay.h"
 #include "platform/devices/window/x_errors.h"
 #include "platform/run/device_input.h"
-#include "platform/run_tools/trace.h"
 
 namespace platform::sdl {
 namespace {
@@ -65,11 +64,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
 void WindowDevice::Shutdown() {
   if (!open_) return;
   open_ = false;
-  if (opened_) {
-    Sound().Close();
-    Sound().TraceRendered();
-  }
-  trace::Flush();
+  if (opened_) CloseSound();
   pads_.Close();
   window_.Close();
   SDL_Quit();
@@ -79,7 +74,7 @@ void WindowDevice::Poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   EndSoundOverlay();
-  Sound().TraceRendered();
+  TraceSound();
 }
 
 void WindowDevice::SoundKey(audio::SoundChange change) {
