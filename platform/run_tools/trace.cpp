@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The trace's lines, formatted on the game's thread into one buffer that is written out when it
-// grows large and when the program ends. The audio thread never comes here: the backend collects
+// grows large and when the program ends. The audio thread never comes here: the device collects
 // what it rendered and reports it from the game's thread.
 #include "platform/run_tools/trace.h"
 

@@ -12,11 +12,11 @@
 
 namespace platform::trace {
 
-// Starts tracing into path, once the backend is in use; false with the reason in error.
+// Starts tracing into path, once the device is in use; false with the reason in error.
 bool Start(const std::string& path, std::string& error);
 bool On();
 
-// A key came from the operating system (the backend turned it into the PC's code).
+// A key came from the operating system (the device turned it into the PC's code).
 void KeyArrived(Key key);
 // The game took a key from the type-ahead queue.
 void KeyTaken(Key key);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the display holds: the mode, the 640 x 350 raster with its palette, the text state of the
-// graphics screen and the 80 x 25 text console. The services change it; a backend only shows it.
+// graphics screen and the 80 x 25 text console. The services change it; a device only shows it.
 #pragma once
 
 #include <array>
@@ -62,7 +62,7 @@ struct Screen {
 };
 
 Screen& TheScreen();
-// Marks that what is shown has changed, so that backends present it again.
+// Marks that what is shown has changed, so that devices present it again.
 void ScreenChanged();
 
 // The standard 16 colours, colour 0 as SetBackgroundColour last set it.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A fresh platform on the headless backend for each test.
+// A fresh platform on the headless device for each test.
 #include "tests/support/headless_test.h"
 
 #include "platform/run/run.h"

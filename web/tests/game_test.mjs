@@ -14,7 +14,7 @@ const kPairTuneHz = [500, 1000, 1500, 2000, 2500, 3000];
 const kPairTuneStepMs = 50;
 const kTurnBeepHz = 220;
 
-// Every change of the page's square wave and of its gate, as the backend scheduled them.
+// Every change of the page's square wave and of its gate, as the device scheduled them.
 function recordSound() {
   window.soundCalls = [];
   const wrap = (param, kind, method) => {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Reading the game's screen from the page: the 640 x 350 frame that the backend puts on its own
+// Reading the game's screen from the page: the 640 x 350 frame that the device puts on its own
 // canvas (Module.frameCanvas) before it is scaled onto the page.
 
 // The PC's standard colours that the tests look for.

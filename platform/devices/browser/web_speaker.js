@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The browser backend's speaker: a square-wave oscillator and its gate, scheduled on the audio
+// The browser device's speaker: a square-wave oscillator and its gate, scheduled on the audio
 // clock, which one offset ties to the run's clock, so the sound keeps the rhythm the game timed.
 // Browsers start audio only on a user's action: the context is made (or resumed) on a key.
 // The gate feeds the player's level (web_sound_control.js), then the speakers.

@@ -34,7 +34,7 @@ Ran RunWithoutTerminal(const std::string& arguments) {
   return ran;
 }
 
-TEST(BackendChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {
+TEST(DeviceChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {
   struct Case {
     std::string arguments;
     std::string reason;
@@ -59,7 +59,7 @@ TEST(BackendChoice, WithoutATerminalOneLineSaysHowToPlayHeadless) {
   }
 }
 
-TEST(BackendChoice, OptionFaults) {
+TEST(DeviceChoice, OptionFaults) {
   const Ran graphics = RunWithoutTerminal("--terminal-graphics=ascii");
   EXPECT_EQ(graphics.status, 2);
   EXPECT_EQ(graphics.standardError,
@@ -71,7 +71,7 @@ TEST(BackendChoice, OptionFaults) {
             "tolimoza: choose one of --headless, --window and --terminal (see tolimoza --help)\n");
 }
 
-TEST(BackendChoice, ATerminalThatCannotShowTheGameGetsOneLineAndNothingElse) {
+TEST(DeviceChoice, ATerminalThatCannotShowTheGameGetsOneLineAndNothingElse) {
   struct Case {
     std::string term;
     std::vector<std::string> arguments;
@@ -96,14 +96,14 @@ TEST(BackendChoice, ATerminalThatCannotShowTheGameGetsOneLineAndNothingElse) {
   }
 }
 
-TEST(BackendChoice, InATerminalWithoutADisplayTheTerminal) {
+TEST(DeviceChoice, InATerminalWithoutADisplayTheTerminal) {
   const TmuxPane pane({{GameBinary(), "--mute"}});
   EXPECT_TRUE(pane.WaitFor(TitleShown));
   pane.SendKeys({"C-c"});
   EXPECT_EQ(pane.WaitForExit(), 130);
 }
 
-TEST(BackendChoice, WindowAsksForAWindowEvenInATerminal) {
+TEST(DeviceChoice, WindowAsksForAWindowEvenInATerminal) {
   const TmuxPane pane({{GameBinary(), "--window"}});
   EXPECT_EQ(pane.WaitForExit(), 2);
 #ifdef TOLIMOZA_WINDOW
