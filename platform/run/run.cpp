@@ -117,7 +117,9 @@ void Wait(std::int64_t deadlineUs, bool forKey) {
     TypeLiveKeys(pad.Repeats(nowUs));
     const std::int64_t arrivalUs = arrivals.Deliver(nowUs, queue, Arrived);
     if (forKey && !queue.Empty()) {
-      wokeLateUs = arrivalUs >= 0 ? nowUs - arrivalUs : 0;
+      // A key already waiting when the game asked: the game has not slept, and what it does
+      // next still belongs to its last wake-up.
+      if (arrivalUs >= 0) wokeLateUs = nowUs - arrivalUs;
       return;
     }
     if (nowUs >= deadlineUs) {

@@ -99,6 +99,22 @@ TEST(RunLoop, ABeepAfterALateWakeUpSoundsFromTheMomentTheGameWasToWake) {
             (std::vector<std::pair<std::int64_t, std::uint16_t>>{{100'000, 440}, {130'000, 0}}));
 }
 
+TEST(RunLoop, AKeyTypedAheadDuringALatePauseKeepsThePausesWakeTime) {
+  TestDevice device;
+  device.lateUs = 6'000;
+  platform::BeginRun(device, 0);
+  TypeScript("wait:100 enter");
+  // The key waits in the queue while the game pauses; the pause ends 6 ms late, and the game
+  // takes the key at once: it has not slept since, so its beep still starts at the pause's end.
+  platform::Delay(800);
+  EXPECT_EQ(platform::ReadKey(), 13);
+  platform::SoundOn(150);
+  platform::Delay(150);
+  platform::SoundOff();
+  EXPECT_EQ(device.speaker,
+            (std::vector<std::pair<std::int64_t, std::uint16_t>>{{800'000, 150}, {950'000, 0}}));
+}
+
 TEST(RunLoop, AFrameIsShownWhenTheScreenChangedAtMostOnceAPeriodAndNeverHoldsUpAPause) {
   TestDevice device;
   device.framePeriodUs = 20'000;
