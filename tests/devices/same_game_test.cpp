@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One key script through every device that CI can run: headless, the terminal in a tmux pane and
 // the window on a private X server. Each run ends on the same screenshot and the same table of
 // best scores, and its sound log holds the same pitches in the same order, at the same times on

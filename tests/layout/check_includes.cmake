@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game modules stand on the services alone: each #include in game/ board/ score/ sound/ names
 # a service header (platform/services/), a header of one of the four modules, or a standard
 # header that neither reaches files nor the time of day. Every other line is named, and the check

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Configures a build without the window in a tree of its own and builds the desktop program alone.
 # Usage: build.sh SOURCE TREE JOBS [cmake options...]
 set -euo pipefail

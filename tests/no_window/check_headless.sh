@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole game headless from the program built without the window ends as the full program's
 # does: the same exit status, screenshot, sound log, text dump and table of best scores.
 # Usage: check_headless.sh PROGRAM FULL_PROGRAM KEYS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The program built without the window loads no library of SDL, X11 or Wayland (nor one that
 # draws for them), and plays its sound through ALSA. Usage: check_libraries.sh PROGRAM
 set -euo pipefail

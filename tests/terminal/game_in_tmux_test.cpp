@@ -74,9 +74,8 @@ TEST(GameInTmux, APlayerSeesTheWholeGame) {
   const TmuxPane pane({{GameBinary(), "--terminal"}});
   ASSERT_TRUE(pane.WaitFor(TitleShown)) << pane.Folder();
   ExpectTitleScreen(pane.Capture());
-  // The terminal's cursor stands where the answer is typed, when its blink shows it.
-  EXPECT_TRUE(pane.WaitForFormat("#{cursor_flag} #{cursor_x} #{cursor_y}", "1 63 21"))
-      << pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}");
+  // The terminal's cursor stands where the answer is typed.
+  EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 63 21");
 
   pane.SendKeys({"0"});
   ASSERT_TRUE(pane.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'0'; }));

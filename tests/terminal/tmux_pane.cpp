@@ -128,16 +128,6 @@ std::string TmuxPane::Format(const std::string& format) const {
   return Trimmed(Tmux("display-message -p -t pane " + Quoted(format)));
 }
 
-bool TmuxPane::WaitForFormat(const std::string& format, const std::string& wanted,
-                             std::chrono::milliseconds timeout) const {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (Format(format) == wanted) return true;
-    std::this_thread::sleep_for(kPollStep);
-  }
-  return false;
-}
-
 int TmuxPane::ProgramPid() const {
   for (int tries = 0; tries < 200; ++tries) {
     const std::string pid = Trimmed(ReadFile(folder_ + "/program.pid"));

@@ -47,10 +47,6 @@ class TmuxPane {
                std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // A tmux format of the pane: "#{alternate_on}", "#{cursor_flag}", "#{cursor_x}".
   std::string Format(const std::string& format) const;
-  // Waits until a format of the pane reads wanted (a blinking cursor in its shown half); false
-  // when it has not after timeout.
-  bool WaitForFormat(const std::string& format, const std::string& wanted,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
   // The program's pid, once it runs.
   int ProgramPid() const;

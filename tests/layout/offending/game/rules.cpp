@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a game module may include and what it may not, for the include check's own test.
 // clang-format off
 #include "game/rules.h"
