@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The table and the lock beside it that lets one game at a time save it.
   std::remove("result.dat");
+  std::remove("result.dat.lock");
   return chdir("/") == 0 && rmdir(folder) == 0 ? 0 : 1;
 }
