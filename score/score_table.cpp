@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing the table of best scores through the file services, and placing new points.
 #include "score/score_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of best scores as "result.dat" holds it: three entries, read by the file's reading
 // rules and written back in its format, and the rule by which new points take an entry's place.
 // HighScores is their one user in the game; the tests and the fuzzer check these very procedures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checking and writing the run's output files. Where an output goes is found the same way each
 // time: an open descriptor named as a file (/dev/stdout, /dev/fd/N), an existing file that is no
 // regular one, written as it stands, or a regular or new file, replaced whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run's output files: the screenshot, the sound log, the text dump, the recording, the trace
 // and the shots of a key script. Each is checked before the game starts, so that none overwrites
 // an input of the run (the table of scores, the key script) or anything through another user's

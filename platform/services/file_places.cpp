@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding a file by the rule for links, keeping the attributes of a file that is replaced, and
 // holding back the signals that end the program while a temporary file exists.
 #include "platform/services/file_places.h"

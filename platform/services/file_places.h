@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a named file really is, and how a new content takes its place, for the table's file
 // services and the run's output files alike. A folder that other users may write must be safe for
 // both: a link is followed only when it is the player's own or root's, and a new content is

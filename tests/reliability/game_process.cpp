@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting the game's program in a folder and waiting for it, with a watchdog.
 #include "tests/reliability/game_process.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's program started in a folder of its own, as a player or another user of the machine
 // would start it: its arguments, standard input from /dev/null, standard output and error kept,
 // and a watchdog that kills a game that does not end in time (so that a hang fails the test

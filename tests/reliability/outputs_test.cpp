@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run's own files: outputs that would overwrite an input of the run, or lie outside its
 // folder for a key script's shot, are refused with status 2 before the game starts; an output
 // that cannot be written ends the run with its line and status 1; an output is replaced whole,

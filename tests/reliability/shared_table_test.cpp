@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "result.dat" shared among games, folders and users of one machine: games that save at once
 // lose no name that the placement rule keeps; what stands in the file's place that is no regular
 // file ends the game at once with its line; a link planted by another user is refused, so that

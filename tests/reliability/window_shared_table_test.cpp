@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Games in real windows (on a private X server) that share one folder's "result.dat": a game
 // that saves while another's player is still typing a name loses nothing when that name is
 // saved; a game whose save waits for another's still ends with status 130 on its close button.
