@@ -6,6 +6,7 @@
 #include "game/tolimoza.h"
 #include "platform/services/checks.h"
 #include "platform/services/clock.h"
+#include "platform/services/comforts.h"
 #include "platform/services/console.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/pointer.h"
@@ -119,9 +120,18 @@ bool PlayEndingIfOver(const Turn& turn) {
   }
   if (pairsFound == panel::kPictureCount) {
     sonido::PlayTune(1);
-    marcador::HighScores(panel::BoardPoints(turn.board));
-    Delay(400);
-    marcador::HighScores(Add16(panel::BoardPoints(turn.board), turn.movesLeft));
+    const std::uint16_t bonusPoints = Add16(panel::BoardPoints(turn.board), turn.movesLeft);
+    if (TheComforts().nameOnce) {
+      // The name typed at the first table is offered at the second.
+      marcador::Name typed{};
+      marcador::HighScores(panel::BoardPoints(turn.board), typed);
+      Delay(400);
+      marcador::HighScores(bonusPoints, typed);
+    } else {
+      marcador::HighScores(panel::BoardPoints(turn.board));
+      Delay(400);
+      marcador::HighScores(bonusPoints);
+    }
     return true;
   }
   if (turn.movesLeft == 0) {

@@ -2,6 +2,7 @@
 // The text-mode title screen with the instructions and the difficulty prompt. It is written over
 // whatever the console shows, so that a second showing covers the first.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "game/tolimoza.h"
 #include "platform/services/clock.h"
+#include "platform/services/comforts.h"
 #include "platform/services/console.h"
 #include "platform/services/pointer.h"
 #include "sound/sonido.h"
@@ -31,7 +33,7 @@ constexpr std::uint16_t kNoBeep = 0;
 struct TitleStep {
   std::uint16_t row;
   std::uint16_t colour;
-  std::string_view text;
+  Wording text;
   std::uint16_t beepHz;   // kNoBeep for none
   std::uint16_t pauseMs;  // after the beep
   bool lineEnd;           // a WriteLine after the text
@@ -39,15 +41,22 @@ struct TitleStep {
 
 // clang-format off
 const std::array<TitleStep, 9> kTitleSteps = {{
-    { 7, 10, blockLine, 100, 500, false},
-    { 9, 14, titleLine, 100, 700, false},
-    {11, 10, blockLine, 100, 700, false},
-    {13,  4, "-  Debes encontrar DOS dibujos iguales para conseguir el ", kNoBeep, 0, true},
-    {14,  4, "   par, DOS a DOS  iras destapando todos los que hay.",     kNoBeep, 0, false},
-    {16,  4, "-  Pulsa INTRO para abrir una casilla, con las teclas de ", kNoBeep, 0, false},
-    {17,  4, "   direccion te moveras donde mas te convenga .",           kNoBeep, 0, false},
-    {19,  4, "-  Pulsa ESCAPE para salir del juego .",                    kNoBeep, 0, false},
-    {22, 10, "  >>>>>>>   INTRODUZCA EL GRADO DE DIFICULTAD [0/1/2]:  >>", kNoBeep, 0, false},
+    { 7, 10, {blockLine, blockLine}, 100, 500, false},
+    { 9, 14, {titleLine, titleLine}, 100, 700, false},
+    {11, 10, {blockLine, blockLine}, 100, 700, false},
+    {13,  4, {"-  Debes encontrar DOS dibujos iguales para conseguir el ",
+              "-  Find TWO matching pictures to make a pair; TWO by TWO "}, kNoBeep, 0, true},
+    {14,  4, {"   par, DOS a DOS  iras destapando todos los que hay.",
+              "   you will uncover all the cards there are."},               kNoBeep, 0, false},
+    {16,  4, {"-  Pulsa INTRO para abrir una casilla, con las teclas de ",
+              "-  Press ENTER to turn a card over; move with the arrow "},  kNoBeep, 0, false},
+    {17,  4, {"   direccion te moveras donde mas te convenga .",
+              "   keys to wherever suits you best ."},                       kNoBeep, 0, false},
+    {19,  4, {"-  Pulsa ESCAPE para salir del juego .",
+              "-  Press ESCAPE to leave the game ."},                        kNoBeep, 0, false},
+    // The answer goes over the two blanks after the colon, in either language.
+    {22, 10, {"  >>>>>>>   INTRODUZCA EL GRADO DE DIFICULTAD [0/1/2]:  >>",
+              "  >>>>>>>   PLEASE ENTER THE DIFFICULTY LEVEL [0/1/2]:  >>"}, kNoBeep, 0, false},
 }};
 // clang-format on
 
@@ -60,7 +69,8 @@ constexpr std::uint8_t kEnter = 13;
 // reaches halfway to its neighbours and a row above and below, to be found by a finger.
 std::vector<PointerTarget> DigitTargets() {
   const TitleStep& prompt = kTitleSteps.back();
-  const int firstDigit = kTextColumn + static_cast<int>(prompt.text.find("[0/1/2]")) + 1;
+  const int firstDigit =
+      kTextColumn + static_cast<int>(InGameLanguage(prompt.text).find("[0/1/2]")) + 1;
   std::vector<PointerTarget> targets;
   for (int digit = 0; digit < 3; ++digit) {
     const int column = firstDigit + 2 * digit;
@@ -85,7 +95,7 @@ std::uint16_t TitleScreen() {
       SetConsoleColour(colour);
     }
     MoveCursor(kTextColumn, step.row);
-    WriteString(step.text);
+    WriteString(InGameLanguage(step.text));
     if (step.beepHz != kNoBeep) {
       sonido::Beep(step.beepHz);
       Delay(step.pauseMs);
@@ -94,8 +104,19 @@ std::uint16_t TitleScreen() {
   }
   MoveCursor(kAnswerColumn, kAnswerRow);
   PointAtTargets(DigitTargets());
-  const std::uint16_t answer = ReadNumber();
-  PointAtNothing();
+  std::uint16_t answer = 0;
+  if (TheComforts().escapeAtPrompt) {
+    const std::optional<std::uint16_t> read = ReadNumberUnlessEscape();
+    PointAtNothing();
+    if (!read) {
+      leftAtPrompt = true;
+      return level;
+    }
+    answer = *read;
+  } else {
+    answer = ReadNumber();
+    PointAtNothing();
+  }
   level = answer;
   sonido::Beep(100);
   Delay(70);

@@ -21,7 +21,11 @@ extern panel::Level level;
 // For each picture: 2 while its pair is still to be found, 0 once it is found.
 extern std::array<std::uint16_t, panel::kPictureCount> cardsLeft;
 
-// The whole run: title screen, graphics, intro, board, status panel and one game.
+// Set when the player, who asked for it, leaves with Escape at the difficulty prompt.
+extern bool leftAtPrompt;
+
+// The whole run: title screen, graphics, intro, board, status panel and one game (another, for
+// a player who asked to be offered one and says yes).
 void MainSequence();
 // Shows the title and instructions and reads the answer to the difficulty prompt.
 std::uint16_t TitleScreen();
@@ -30,5 +34,7 @@ void EnterGraphics();
 void IntroAnimation();
 // Plays one game on the dealt board, up to the high-score table of its ending.
 void PlayGame(panel::Board* dealt);
+// After the last table: "¿Otra partida? (S/N)" on the graphics screen; true for another game.
+bool AnotherGame();
 
 }  // namespace tolimoza

@@ -16,4 +16,10 @@ void WriteDigits(std::uint16_t number) {
   platform::WriteText(std::string_view(text.data(), result.ptr - text.data()));
 }
 
+std::uint16_t DigitCount(std::uint16_t number) {
+  std::uint16_t count = 1;
+  for (; number >= 10; number /= 10) ++count;
+  return count;
+}
+
 }  // namespace marcador

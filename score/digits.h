@@ -8,5 +8,7 @@
 namespace marcador {
 
 void WriteDigits(std::uint16_t number);
+// How many cells WriteDigits fills for the number.
+std::uint16_t DigitCount(std::uint16_t number);
 
 }  // namespace marcador

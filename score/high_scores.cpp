@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/services/checks.h"
+#include "platform/services/comforts.h"
 #include "platform/services/console.h"
 #include "platform/services/files.h"
 #include "platform/services/graphics.h"
@@ -23,9 +24,10 @@ using namespace platform;
 namespace marcador {
 namespace {
 
-constexpr std::string_view kTitle = "      PUNTUACIONES MAXIMAS ";
-constexpr std::string_view kNamePrompt = "< NOMBRE >";
+constexpr Wording kTitle = {"      PUNTUACIONES MAXIMAS ", "          HIGH SCORES      "};
+constexpr Wording kNamePrompt = {"< NOMBRE >", "<  NAME  >"};
 constexpr std::string_view kGap = "  ";  // between the points and the name on screen
+constexpr std::uint16_t kGapCells = kGap.size();
 
 constexpr std::uint32_t kBackground = 2;  // as the status panel set it: nothing changes
 constexpr std::uint16_t kBlack = 0;
@@ -44,19 +46,35 @@ void ShowEntry(const ScoreEntry& entry) {
 }
 
 // The points that take an entry's place, and the name the player types for them. The typing
-// echoes on the hidden text console; the name is then shown on the entry's row like the others,
-// with blanks over what a short name leaves of "< NOMBRE >".
-void PlaceNewScore(std::uint16_t row, ScoreEntry& entry, std::uint16_t points) {
+// echoes on the hidden text console, unless the player asked to see it: then it shows where the
+// name will stand, two blanks after the points, in place of the prompt. The name is then shown
+// on the entry's row like the others, with blanks over what a short name leaves of the prompt.
+void PlaceNewScore(std::uint16_t row, ScoreEntry& entry, std::uint16_t points,
+                   const Name* offered) {
+  const bool asTyped = TheComforts().nameAsTyped;
+  const bool offering = offered != nullptr && (*offered)[0] != '\0';
+  if (offering) entry.name = *offered;
+  const std::string_view prompt = InGameLanguage(kNamePrompt);
   WriteDigits(points);
-  WriteText(kNamePrompt);
-  ReadLine(entry.name.data(), kNameLength);
+  if (asTyped) {
+    WriteText(kGap);
+    if (!offering) WriteText(prompt);
+    SetTextPosition(row, Add16(kEntryColumn, Add16(DigitCount(points), kGapCells)));
+    ReadGraphicsLine(entry.name.data(), kNameLength, offering);
+  } else {
+    WriteText(prompt);
+    if (offering) {
+      ReadLineOffered(entry.name.data(), kNameLength);
+    } else {
+      ReadLine(entry.name.data(), kNameLength);
+    }
+  }
   entry.points = points;
   SetTextPosition(row, kEntryColumn);
   ShowEntry(entry);
   const std::size_t shownAfterDigits = kGap.size() + NameOf(entry).size();
-  if (shownAfterDigits < kNamePrompt.size()) {
-    WriteText(std::string(kNamePrompt.size() - shownAfterDigits, ' '));
-  }
+  const std::size_t promptEnd = (asTyped ? kGap.size() : 0) + prompt.size();
+  if (shownAfterDigits < promptEnd) WriteText(std::string(promptEnd - shownAfterDigits, ' '));
 }
 
 // Writes the table back, with the score placed in it if there was one. Another game may have
@@ -70,9 +88,8 @@ void SaveTable(const ScoreEntry* placed) {
   UnlockFile(lock);
 }
 
-}  // namespace
-
-void HighScores(std::uint16_t points) {
+// The whole table, with the points placed for a name offered when offered is not null.
+void ShowAndKeepTable(std::uint16_t points, Name* offered) {
   DrawBox(200, 219, 600, 300, kBlack, true);
   DrawBox(202, 220, 602, 302, kFrameColour, false);
   SetTextPosition(18, kEntryColumn);
@@ -81,7 +98,7 @@ void HighScores(std::uint16_t points) {
   const FileHandle handle = OpenFile(kScoreFile);
   const ScoreEntry* placed = nullptr;  // not yet placed while null
   SetTextPosition(kTitleRow, kTitleColumn);
-  WriteText(kTitle);
+  WriteText(InGameLanguage(kTitle));
 
   // Each row is drawn while its line is read, so the rows after a placement wait for the name.
   Table table{};
@@ -92,7 +109,8 @@ void HighScores(std::uint16_t points) {
     ReadEntry(handle, entry);
     if (entry.points < points && placed == nullptr) {
       placed = &entry;
-      PlaceNewScore(row, entry, points);
+      PlaceNewScore(row, entry, points, offered);
+      if (offered != nullptr) *offered = entry.name;
     } else {
       ShowEntry(entry);
     }
@@ -105,6 +123,16 @@ void HighScores(std::uint16_t points) {
   FlushKeyboard();
   ReadKey();
   PointAtNothing();
+}
+
+}  // namespace
+
+void HighScores(std::uint16_t points) {
+  ShowAndKeepTable(points, nullptr);
+}
+
+void HighScores(std::uint16_t points, Name& name) {
+  ShowAndKeepTable(points, &name);
 }
 
 }  // namespace marcador

@@ -4,6 +4,7 @@
 // The module keeps no state: the table lives in the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace marcador {
@@ -20,5 +21,12 @@ void ShowMoves(std::uint16_t moves);
 // Shows the table from "result.dat"; points that beat an entry take its place with a name the
 // player types. Writes the table back and waits for a key.
 void HighScores(std::uint16_t points);
+
+// A name as the table keeps it: up to 35 characters, ending at the first NUL.
+using Name = std::array<char, 35>;
+// HighScores offering name, unless it is empty, for the points to keep with Enter; name then
+// holds the name typed, if one was asked for. A won game's two tables share it this way when the
+// player asked to type the name once.
+void HighScores(std::uint16_t points, Name& name);
 
 }  // namespace marcador

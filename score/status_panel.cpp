@@ -3,6 +3,7 @@
 // line of the moves left to the right of the board. Every position is fixed; nothing is kept.
 #include <string_view>
 
+#include "platform/services/comforts.h"
 #include "platform/services/graphics.h"
 #include "score/digits.h"
 #include "score/marcador.h"
@@ -12,10 +13,10 @@ using namespace platform;
 namespace marcador {
 namespace {
 
-constexpr std::string_view kPointsCaption = " PUNTOS: ";
-constexpr std::string_view kLevelCaption = " NIVEL : ";
+constexpr Wording kPointsCaption = {" PUNTOS: ", " POINTS: "};
+constexpr Wording kLevelCaption = {" NIVEL : ", " LEVEL : "};
 // Its six blanks erase the number shown before, so a count that loses a digit leaves none.
-constexpr std::string_view kMovesCaption = "- -MOVIMIENTOS:      - -";
+constexpr Wording kMovesCaption = {"- -MOVIMIENTOS:      - -", "- -MOVES LEFT:       - -"};
 
 constexpr std::uint32_t kPanelBackground = 2;  // colour 0 as red 2 of 63: practically black
 constexpr std::uint16_t kBlack = 0;
@@ -40,9 +41,9 @@ void DrawStatusPanel(std::uint16_t outerColour, std::uint16_t secondColour,
   SetTextPosition(kPointsRow, kCaptionColumn);
   SetBackgroundColour(kPanelBackground);
   SetTextColour(textColour);
-  WriteText(kPointsCaption);
+  WriteText(InGameLanguage(kPointsCaption));
   SetTextPosition(kLevelRow, kCaptionColumn);
-  WriteText(kLevelCaption);
+  WriteText(InGameLanguage(kLevelCaption));
 }
 
 void ShowScore(std::uint16_t points, std::uint16_t level) {
@@ -54,7 +55,7 @@ void ShowScore(std::uint16_t points, std::uint16_t level) {
 
 void ShowMoves(std::uint16_t moves) {
   SetTextPosition(kMovesRow, kMovesCaptionColumn);
-  WriteText(kMovesCaption);
+  WriteText(InGameLanguage(kMovesCaption));
   SetTextPosition(kMovesRow, kMovesNumberColumn);
   WriteDigits(moves);
 }

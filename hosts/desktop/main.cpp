@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/tolimoza.h"
+#include "hosts/desktop/messages.h"
 #include "hosts/desktop/options.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/terminal/open_terminal.h"
@@ -18,6 +19,7 @@
 #include "platform/run_tools/png.h"
 #include "platform/run_tools/sound_log.h"
 #include "platform/run_tools/trace.h"
+#include "platform/services/comforts.h"
 #include "platform/state/screen_internal.h"
 #ifdef TOLIMOZA_WINDOW
 #include "platform/devices/window/open_window.h"
@@ -26,10 +28,12 @@
 namespace {
 
 using namespace platform;
+using tolimoza_main::Format;
 using tolimoza_main::Options;
+using tolimoza_main::Translated;
 
 [[noreturn]] void Usage(const std::string& error) {
-  std::fprintf(stderr, "tolimoza: %s (see tolimoza --help)\n", error.c_str());
+  std::fputs(Format(Translated("tolimoza: %s (see tolimoza --help)\n"), {error}).c_str(), stderr);
   std::exit(kExitUsage);
 }
 
@@ -114,8 +118,9 @@ void RememberInSettings(bool fullscreen, const audio::SoundLevel& sound) {
   std::string error;
   if (path.empty() || warned || tolimoza_main::SaveSettings(path, changed, error)) return;
   warned = true;
-  std::fprintf(stderr, "tolimoza: cannot write the settings file %s (%s)\n", path.c_str(),
-               error.c_str());
+  std::fputs(Format(Translated("tolimoza: cannot write the settings file %s (%s)\n"), {path, error})
+                 .c_str(),
+             stderr);
 }
 #endif
 
@@ -135,12 +140,13 @@ std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& erro
   std::unique_ptr<Device> window = sdl::OpenWindow(windowOptions, error);
   if (window || options.window) return window;
   if (!terminal::TerminalAvailable()) {
-    error = "found no display for a window, and standard input and output are no terminal";
+    error =
+        Translated("found no display for a window, and standard input and output are no terminal");
     return nullptr;
   }
 #else
   if (options.window) {
-    error = "was built without the window";
+    error = Translated("was built without the window");
     return nullptr;
   }
 #endif
@@ -150,12 +156,13 @@ std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& erro
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolimoza_main::StartMessages();
   std::string error;
   std::optional<Options> options =
       tolimoza_main::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) Usage(error);
   if (options->help) {
-    std::fputs(tolimoza_main::kUsage, stdout);
+    std::fputs(tolimoza_main::UsageText().c_str(), stdout);
     return kExitNormal;
   }
   if (options->version) {
@@ -179,15 +186,18 @@ int main(int argc, char** argv) {
                           tolimoza_main::LoadSettings(tolimoza_main::SettingsPath()));
     live = OpenLiveDevice(*options, error);
     if (!live) {
-      std::fprintf(stderr,
-                   "tolimoza: %s; play headless with tolimoza --headless --keys=FILE "
-                   "(see tolimoza --help)\n",
-                   error.c_str());
+      std::fputs(Format(Translated("tolimoza: %s; play headless with tolimoza --headless "
+                                   "--keys=FILE (see tolimoza --help)\n"),
+                        {error})
+                     .c_str(),
+                 stderr);
       return kExitUsage;
     }
   }
   Device& device = live ? *live : headless;
   BeginRun(device, startTime);
+  SetComforts(tolimoza_main::ComfortsOf(options->presentation));
+  SetGameLanguage(options->presentation.language.value_or(Language::Spanish));
   TypeKeyScript(std::move(script));
   if (!options->traceFile.empty() && !trace::Start(options->traceFile, error)) {
     device.Shutdown();

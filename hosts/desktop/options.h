@@ -22,8 +22,8 @@ struct Options {
   // Where to play: a window, else the terminal, unless one is chosen.
   bool window = false;
   bool terminal = false;
-  // How the window or the terminal looks and sounds; what is unset here the settings file may
-  // set.
+  // How the window or the terminal looks and sounds, the comforts and the language of the
+  // game's texts; what is unset here the settings file may set.
   Presentation presentation;
   bool help = false;
   bool version = false;
@@ -32,6 +32,7 @@ struct Options {
 // Parses the arguments after the program's name; on a fault, nullopt with the reason in error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
 
-extern const char* const kUsage;
+// What --help prints, in the player's language.
+std::string UsageText();
 
 }  // namespace tolimoza_main

@@ -95,6 +95,28 @@ Outcome Set(Presentation& settings, std::string_view key, std::string_view value
     settings.volume = volume;
     return Outcome::Set;
   }
+  const auto comfort = [&](std::size_t part) {
+    need = "true or false";
+    const std::optional<bool> on = ParseSwitch(value);
+    if (!on) return false;
+    settings.comforts.at(part) = on;
+    return true;
+  };
+  if (key == "comfort") {
+    for (std::size_t part = 0; part < settings.comforts.size(); ++part) {
+      if (!comfort(part)) return Outcome::BadValue;
+    }
+    return Outcome::Set;
+  }
+  for (std::size_t part = 0; part < hosts::kComfortParts.size(); ++part) {
+    if (key != hosts::kComfortParts[part].name) continue;
+    return comfort(part) ? Outcome::Set : Outcome::BadValue;
+  }
+  if (key == "language") {
+    need = "es or en";
+    settings.language = hosts::ParseLanguage(value);
+    return settings.language ? Outcome::Set : Outcome::BadValue;
+  }
   if (key == "terminal-graphics") {
     need = "symbols, sixel or kitty";
     if (!platform::terminal::ParseGraphicsMode(value)) return Outcome::BadValue;
@@ -120,6 +142,18 @@ void FillIn(Presentation& to, const Presentation& from) {
   if (!to.volume) to.volume = from.volume;
   if (!to.terminalGraphics) to.terminalGraphics = from.terminalGraphics;
   if (!to.terminalSymbols) to.terminalSymbols = from.terminalSymbols;
+  for (std::size_t part = 0; part < to.comforts.size(); ++part) {
+    if (!to.comforts.at(part)) to.comforts.at(part) = from.comforts.at(part);
+  }
+  if (!to.language) to.language = from.language;
+}
+
+platform::Comforts ComfortsOf(const Presentation& presentation) {
+  platform::Comforts comforts;
+  for (std::size_t part = 0; part < hosts::kComfortParts.size(); ++part) {
+    comforts.*hosts::kComfortParts[part].on = presentation.comforts.at(part).value_or(false);
+  }
+  return comforts;
 }
 
 std::optional<int> ParseScale(std::string_view text) {

@@ -6,16 +6,23 @@
 //   fullscreen = true|false        square-pixels = true|false     mute = true|false
 //   scale = 1..9                   volume = 0..100 (50: the speaker's own level)
 //   terminal-graphics = symbols|sixel|kitty   terminal-symbols = blocks|sextants
+//   comfort = true|false           every comfort for today's players at once, or each of its own:
+//   name-as-typed, name-once, escape-quits, another-game, bold-cursor = true|false
+//   language = es|en               the game's texts (Spanish, the game's own, unless en)
 // (true|false may also be written yes|no or on|off.) The window writes the file itself when the
 // player changes the volume, mute or fullscreen in play, replacing only those keys' lines.
 // A new setting is a field here, a line in Set's tables and its line in FillIn.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "hosts/common/comfort_choice.h"
+#include "platform/services/comforts.h"
 
 namespace tolimoza_main {
 
@@ -28,7 +35,15 @@ struct Presentation {
   std::optional<int> volume;                    // 0..100
   std::optional<std::string> terminalGraphics;  // symbols, sixel or kitty
   std::optional<std::string> terminalSymbols;   // blocks or sextants
+  // What the game shows besides: each comfort of hosts::kComfortParts, in its order, and the
+  // language of its texts. Only live runs take them from the file: a headless run is the same
+  // wherever it runs.
+  std::array<std::optional<bool>, hosts::kComfortParts.size()> comforts;
+  std::optional<platform::Language> language;
 };
+
+// The comforts turned on: those set true.
+platform::Comforts ComfortsOf(const Presentation& presentation);
 
 // Sets what `to` leaves unset as `from` has it.
 void FillIn(Presentation& to, const Presentation& from);

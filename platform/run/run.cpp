@@ -70,19 +70,24 @@ void Arrived(Key key, std::int64_t atUs) {
   for (const auto& watcher : arrivalWatchers) watcher(key, atUs);
 }
 
+// A line is being typed: on the console in text mode, or on the graphics screen.
 bool Reading() {
   const Screen& screen = TheScreen();
-  return screen.mode == DisplayMode::Text && screen.console.reading;
+  return screen.mode == DisplayMode::Text ? screen.console.reading : screen.text.reading;
 }
 
-// Line input's cursor, in the colour of the text in its cell and lit by its blink, as the PC's
-// display adapter drew it.
+// Line input's cursor, in the colour of the text in its cell (on the graphics screen, the text
+// colour) and lit by its blink, as the PC's display adapter drew it.
 std::optional<TextCursor> CursorAt(std::int64_t nowUs, const Palette& palette) {
   if (!Reading()) return std::nullopt;
-  const Console& console = TheScreen().console;
+  const Screen& screen = TheScreen();
+  const bool lit = nowUs / kBlinkUs % 2 == 0;
+  if (screen.mode == DisplayMode::Graphics) {
+    return TextCursor{screen.text.column, screen.text.row, palette[screen.text.colour & 0x0F], lit};
+  }
+  const Console& console = screen.console;
   const ConsoleCell& cell = console.cells[(console.row - 1) * kTextColumns + console.column - 1];
-  return TextCursor{console.column, console.row, palette[cell.colour & 0x0F],
-                    nowUs / kBlinkUs % 2 == 0};
+  return TextCursor{console.column, console.row, palette[cell.colour & 0x0F], lit};
 }
 
 // When the next frame should be shown, kNever when nothing will change.
@@ -171,6 +176,7 @@ void BeginRun(Device& newDevice, std::optional<DayHundredths> startTime) {
   ResetClock();
   ResetOutputs();
   ResetPointer();
+  ResetComforts();
   if (!startTime && !device->VirtualClock()) startTime = LocalTimeOfDayNow();
   SetStartTimeOfDay(startTime.value_or(0));
 }

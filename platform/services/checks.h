@@ -43,4 +43,11 @@ void Allocate(T*& handle) {
   if (handle == nullptr) RunTimeError("heap overflow");
 }
 
+// Gives back the record that a handle from Allocate names; the handle is nil afterwards.
+template <class T>
+void Dispose(T*& handle) {
+  delete handle;
+  handle = nullptr;
+}
+
 }  // namespace platform

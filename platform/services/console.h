@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -19,9 +20,14 @@ void WriteLine();
 
 // The next word of the input line, converted to a number; reads a new line while none is left.
 std::uint16_t ReadNumber();
+// As ReadNumber, but Escape while a line is typed gives nothing.
+std::optional<std::uint16_t> ReadNumberUnlessEscape();
 // Reads a line of at most size characters (and never more than 80) with echo, then WriteLine.
 // The text ends with a NUL when it is shorter than size.
 void ReadLine(char* buffer, std::uint16_t size);
+// ReadLine offering the text that buffer holds, echoed as if just typed: Enter keeps it,
+// Backspace takes off its last character, and a character typed first replaces it.
+void ReadLineOffered(char* buffer, std::uint16_t size);
 // Drops the words of the input line that ReadNumber has not taken; typed-ahead keys stay.
 void FlushKeyboard();
 

@@ -41,4 +41,16 @@ std::uint32_t SetBackgroundColour(std::uint32_t rgb);
 // Writes the characters up to the first NUL or the end, each filling its cell.
 void WriteText(std::string_view text);
 
+// A line typed on the graphics screen: it shows from the text position in the text colour as it
+// is typed, with a blinking cursor where the next character goes, over size cells whose former
+// content goes with the first change. With offered, the text that buffer holds shows at once and
+// is offered as ReadLineOffered offers it. The text ends with a NUL when it is shorter than size.
+void ReadGraphicsLine(char* buffer, std::uint16_t size, bool offered);
+
+// The colour number of a pixel; 0 outside the screen.
+std::uint16_t GetPixel(std::uint16_t x, std::uint16_t y);
+// Leaves graphics for the text console as the program found it at start: blank, white text,
+// the cursor at (1, 1).
+void RestoreTextMode();
+
 }  // namespace platform

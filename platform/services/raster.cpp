@@ -34,6 +34,17 @@ void SetGraphicsMode() {
   ScreenChanged();
 }
 
+void RestoreTextMode() {
+  Screen& screen = TheScreen();
+  screen.mode = DisplayMode::Text;
+  screen.console = Console{};
+  ScreenChanged();
+}
+
+std::uint16_t GetPixel(std::uint16_t x, std::uint16_t y) {
+  return OnScreen(x, y) ? TheScreen().raster[RasterIndex(x, y)] : 0;
+}
+
 void DrawLine(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
               std::uint16_t colour) {
   // Always drawn from the same end, so that a line looks the same whichever way it was given.

@@ -15,6 +15,8 @@ void ResetKeyboard();
 void ResetPointer();
 // Silence and an empty timeline.
 void ResetSpeaker();
+// No comfort, and the game's texts in Spanish.
+void ResetComforts();
 // Midnight at the start, no running deadline, the generator at its initial state.
 void ResetClock();
 

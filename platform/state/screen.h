@@ -40,6 +40,7 @@ struct GraphicsText {
   std::uint16_t row = 1;     // 1..25
   std::uint16_t column = 1;  // 1..80
   std::uint16_t colour = 15;
+  bool reading = false;  // a line is being typed here: the cursor shows where it goes
 };
 
 // A character that text writing put in a cell of the graphics screen, in its colour (0..15). The

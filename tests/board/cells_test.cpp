@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/panel.h"
+#include "platform/services/comforts.h"
 #include "tests/board/board_test.h"
 
 namespace {
@@ -122,6 +123,77 @@ TEST_F(CellTest, TurningAFaceUpAgainDrawsTheSamePicture) {
   EXPECT_EQ(cell(), face);
   EXPECT_EQ(board->penX, X0(2) + 15) << "the pen is set anew, not moved on";
   EXPECT_EQ(board->penY, Y0(2) + 12);
+}
+
+// --- The bold cursor, for a player who asked for it
+
+class BoldCursorTest : public CellTest {
+ protected:
+  void SetUp() override {
+    CellTest::SetUp();
+    platform::Comforts comforts;
+    comforts.boldCursor = true;
+    platform::SetComforts(comforts);
+  }
+
+  static std::vector<std::uint8_t> CellPixels(int column, int row) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = Y0(row); y <= Y0(row) + 25; ++y) {
+      for (int x = X0(column); x <= X0(column) + 32; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  }
+  // The two outermost rings of pixels inside the cell's lines all of colour.
+  static int RingPixelsNotOf(int column, int row, int colour) {
+    int wrong = 0;
+    const int x0 = X0(column), y0 = Y0(row);
+    for (int y = y0 + 1; y <= y0 + 24; ++y) {
+      for (int x = x0 + 1; x <= x0 + 31; ++x) {
+        const bool ring = x <= x0 + 2 || x >= x0 + 30 || y <= y0 + 2 || y >= y0 + 23;
+        wrong += ring && Pixel(x, y) != colour;
+      }
+    }
+    return wrong;
+  }
+};
+
+TEST_F(BoldCursorTest, TwoWhiteRingsOnABackLeaveATwoPixelTraceThatTheBackCovers) {
+  const std::vector<std::uint8_t> back = CellPixels(2, 3);
+  panel::DrawCursor(2, 3, board);
+  EXPECT_EQ(RingPixelsNotOf(2, 3, 15), 0);
+  panel::EraseCursor(2, 3, board);
+  EXPECT_EQ(RingPixelsNotOf(2, 3, 0), 0);
+  panel::TurnDown(2, 3, board);
+  EXPECT_EQ(CellPixels(2, 3), back);
+  // Drawn on the cell the card is turned on, the face covers it as it covers the thin one.
+  panel::DrawCursor(2, 3, board);
+  panel::TurnUp(2, 3, board);
+  for (const int inset : {1, 2}) {
+    EXPECT_EQ(Pixel(X0(2) + inset, Y0(3) + inset), 0);
+    EXPECT_EQ(Pixel(X0(2) + 32 - inset, Y0(3) + 25 - inset), 0);
+  }
+}
+
+TEST_F(BoldCursorTest, LeavingAFaceUpCardGivesItsPictureBackWhole) {
+  // Every picture in every look the levels give it: the cursor's inner ring reaches the top of
+  // the largest ring, which its erasing must not take away.
+  for (std::uint16_t sizeShift = 0; sizeShift <= 2; ++sizeShift) {
+    for (std::uint16_t colourShift = 0; colourShift <= 9; ++colourShift) {
+      board->sizeShift = sizeShift;
+      board->colourShift = colourShift;
+      for (panel::PictureId picture = 0; picture < panel::kPictureCount; ++picture) {
+        SCOPED_TRACE(testing::Message() << "picture " << picture << ", sizeShift " << sizeShift
+                                        << ", colourShift " << colourShift);
+        board->grid[1][1] = picture;
+        panel::TurnUp(1, 1, board);
+        const std::vector<std::uint8_t> face = CellPixels(1, 1);
+        panel::DrawCursor(1, 1, board);
+        ASSERT_EQ(RingPixelsNotOf(1, 1, 15), 0);
+        panel::EraseCursor(1, 1, board);
+        ASSERT_EQ(CellPixels(1, 1), face);
+      }
+    }
+  }
 }
 
 }  // namespace

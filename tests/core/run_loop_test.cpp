@@ -16,6 +16,7 @@
 #include "platform/run_tools/keyscript.h"
 #include "platform/services/clock.h"
 #include "platform/services/console.h"
+#include "platform/services/graphics.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/speaker.h"
 #include "platform/state/screen.h"
@@ -155,6 +156,45 @@ TEST(RunLoop, LineInputsCursorBlinksEveryEighthOfTheDisplaysSixtiethsInItsCellsC
   }
   EXPECT_EQ(blinks, (std::vector<std::pair<std::int64_t, bool>>{
                         {0, true}, {133'333, false}, {266'666, true}, {399'999, false}}));
+}
+
+TEST(RunLoop, AGraphicsLinesCursorBlinksAfterItsTextInTheTextColour) {
+  TestDevice device;
+  device.framePeriodUs = 16'667;
+  platform::BeginRun(device, 0);
+  platform::SetGraphicsMode();
+  platform::SetTextColour(9);
+  platform::SetTextPosition(19, 31);
+  TypeScript("wait:300 \"E\" wait:300 enter");
+  char name[35];
+  platform::ReadGraphicsLine(name, 35, false);
+  platform::Delay(100);
+  const platform::Rgb lightBlue = platform::CurrentPalette()[9];
+  std::vector<std::pair<std::int64_t, int>> columns;
+  for (const TestDevice::Shown& shown : device.shown) {
+    if (shown.atUs >= 600'000) break;
+    ASSERT_TRUE(shown.cursor.has_value()) << "at " << shown.atUs;
+    EXPECT_EQ(shown.cursor->row, 19);
+    EXPECT_EQ(shown.cursor->colour, lightBlue);
+    EXPECT_EQ(shown.cursor->lit, shown.atUs / 133'333 % 2 == 0);
+    if (columns.empty() || columns.back().second != shown.cursor->column) {
+      columns.emplace_back(shown.atUs, shown.cursor->column);
+    }
+  }
+  EXPECT_EQ(columns, (std::vector<std::pair<std::int64_t, int>>{{0, 31}, {300'000, 32}}));
+  EXPECT_FALSE(device.shown.back().cursor.has_value()) << "gone once the line is in";
+}
+
+TEST(RunLoop, ANameTypedUnseenOnTheGraphicsScreenShowsNoCursor) {
+  TestDevice device;
+  device.framePeriodUs = 16'667;
+  platform::BeginRun(device, 0);
+  platform::SetGraphicsMode();
+  TypeScript("wait:300 \"EVA\" wait:300 enter");
+  char name[35];
+  platform::ReadLine(name, 35);
+  ASSERT_FALSE(device.shown.empty());
+  for (const TestDevice::Shown& shown : device.shown) EXPECT_FALSE(shown.cursor.has_value());
 }
 
 TEST(RunLoop, ScriptKeysWaitForRoomInTheQueueWhileLiveKeysAreDroppedWithoutIt) {

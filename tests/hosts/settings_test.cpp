@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/options.h"
+
 namespace {
 
 using tolimoza_main::FillIn;
@@ -196,6 +198,62 @@ TEST_F(SettingsFile, SavingMakesTheFolderReplacesTheFileWholeAndSaysWhatFailed) 
   std::ofstream(folder_ + "/plain") << "";
   EXPECT_FALSE(SaveSettings(folder_ + "/plain/tolimoza/settings.conf", {{"mute", "true"}}, error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(Settings, TheComfortsAllAtOnceOrEachOnItsOwnAndTheLanguage) {
+  struct Case {
+    std::string text;
+    platform::Comforts comforts;
+    std::optional<platform::Language> language;
+  };
+  const Case cases[] = {
+      {"", {}, std::nullopt},
+      {"comfort = true\nlanguage = en", platform::kAllComforts, platform::Language::English},
+      {"comfort = yes\nbold-cursor = off", {true, true, true, true, false}, std::nullopt},
+      {"name-as-typed = on\nanother-game = true\nlanguage = es",
+       {true, false, false, true, false},
+       platform::Language::Spanish},
+      {"escape-quits = true\ncomfort = false", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> warnings;
+    const Presentation settings = ParseSettings(c.text, warnings);
+    EXPECT_TRUE(warnings.empty()) << c.text;
+    const platform::Comforts comforts = tolimoza_main::ComfortsOf(settings);
+    for (const hosts::ComfortPart& part : hosts::kComfortParts) {
+      EXPECT_EQ(comforts.*part.on, c.comforts.*part.on) << c.text << ": " << part.name;
+    }
+    EXPECT_EQ(settings.language, c.language) << c.text;
+  }
+  std::vector<std::string> warnings;
+  ParseSettings("mute = true\nlanguage = fr\ncomfort = please\nname-once = 1\n", warnings);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "line 2: language needs es or en, not 'fr'",
+                          "line 3: comfort needs true or false, not 'please'",
+                          "line 4: name-once needs true or false, not '1'",
+                      }));
+}
+
+TEST(Settings, TheCommandLinesComfortsAndLanguageWinWhole) {
+  std::vector<std::string> warnings;
+  const Presentation file =
+      ParseSettings("comfort = true\nlanguage = en\nbold-cursor = false\n", warnings);
+  std::string error;
+  const auto expect = [&](const std::vector<std::string>& arguments, platform::Comforts wanted,
+                          platform::Language language) {
+    std::optional<tolimoza_main::Options> options = tolimoza_main::ParseOptions(arguments, error);
+    ASSERT_TRUE(options) << error;
+    FillIn(options->presentation, file);
+    const platform::Comforts comforts = tolimoza_main::ComfortsOf(options->presentation);
+    for (const hosts::ComfortPart& part : hosts::kComfortParts) {
+      EXPECT_EQ(comforts.*part.on, wanted.*part.on) << part.name;
+    }
+    EXPECT_EQ(options->presentation.language, language);
+  };
+  expect({}, {true, true, true, true, false}, platform::Language::English);
+  expect({"--comfort"}, platform::kAllComforts, platform::Language::English);
+  expect({"--comfort=bold-cursor", "--lang=es"}, {false, false, false, false, true},
+         platform::Language::Spanish);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "platform/services/console.h"
+#include "platform/services/graphics.h"
 #include "platform/services/keyboard.h"
 #include "platform/state/number_words.h"
 #include "platform/state/screen.h"
+#include "tests/support/game_run.h"
 #include "tests/support/headless_test.h"
 
 namespace {
@@ -214,3 +216,105 @@ TEST_F(LineInputTest, ControlCodesAreIgnoredAndAnExtendedKeyEntersItsScanCode) {
 }
 
 }  // namespace
+
+// --- A line offered, and Escape at a number, for players who asked for them
+
+TEST_F(LineInputTest, AnOfferedLineIsKeptByEnterReplacedByTypingAndEditedByBackspace) {
+  struct Case {
+    std::string keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"enter", "EVA"},
+      {"\"ANA\" enter", "ANA"},
+      {"backspace \"I\" enter", "EVI"},
+      {"backspace backspace backspace backspace \"X\" enter", "X"},
+      {"tab \"O\" enter", "O"},            // a control code changes nothing: the typing replaces
+      {"up \"Z\" enter", "HZ"},            // an arrow's scan code is typed, as ReadLine takes it
+      {"backspace \"AN\" enter", "EVAN"},  // after an edit, typing goes on from there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    MoveCursor(1, 5);
+    std::string buffer = "EVA" + std::string(35, '\0');
+    TypeKeys(c.keys);
+    platform::ReadLineOffered(buffer.data(), 35);
+    EXPECT_EQ(std::string(buffer.c_str()), c.line);
+    EXPECT_EQ(ConsoleRow(5), c.line) << "the echo shows the line as it stands";
+    ExpectCursorAt(1, 6);
+  }
+  // A full offered name has no NUL; Enter keeps all of it.
+  SetUp();
+  std::string full(35, 'n');
+  TypeKeys("enter");
+  platform::ReadLineOffered(full.data(), 35);
+  EXPECT_EQ(full, std::string(35, 'n'));
+}
+
+TEST_F(LineInputTest, EscapeWhileANumberIsTypedGivesNothingWhenAskedFor) {
+  TypeKeys("\"2 1\" enter esc");
+  EXPECT_EQ(platform::ReadNumberUnlessEscape(), 2);
+  EXPECT_EQ(platform::ReadNumberUnlessEscape(), 1);  // from the rest of the line, no key read
+  EXPECT_EQ(platform::ReadNumberUnlessEscape(), std::nullopt);
+  TypeKeys("\"12\" esc \"3\" enter");
+  EXPECT_EQ(platform::ReadNumberUnlessEscape(), std::nullopt) << "half typed";
+  // ReadNumber itself takes no notice of Escape, as the game's own prompt never did.
+  TypeKeys("esc \"3\" enter");
+  EXPECT_EQ(ReadNumber(), 3);
+}
+
+class GraphicsLineTest : public LineInputTest {
+ protected:
+  void SetUp() override {
+    LineInputTest::SetUp();
+    platform::SetGraphicsMode();
+    platform::SetTextColour(9);
+    platform::SetTextPosition(19, 31);
+    platform::WriteText("< NOMBRE >");
+    platform::SetTextPosition(19, 31);
+  }
+  static std::string Row19(int length) {
+    return testing_support::TextAt(platform::TheScreen().raster, 19, 31, length);
+  }
+};
+
+TEST_F(GraphicsLineTest, ShowsTheLineAsTypedOverWhatStoodThere) {
+  TypeKeys("\"E\" \"V\" backspace \"A\" enter");
+  std::string buffer(36, '#');
+  platform::ReadGraphicsLine(buffer.data(), 35, false);
+  EXPECT_EQ(std::string(buffer.c_str()), "EA");
+  EXPECT_EQ(Row19(12), "EA          ");
+  EXPECT_EQ(platform::TheScreen().text.column, 33) << "where the next character would go";
+  EXPECT_FALSE(platform::TheScreen().text.reading);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(ConsoleRow(row), "") << "nothing on the console";
+  // In the text colour, light blue.
+  int lit = 0;
+  for (int y = 18 * 14; y < 19 * 14; ++y) {
+    for (int x = 30 * 8; x < 32 * 8; ++x) lit += Pixel(x, y) == 9;
+  }
+  EXPECT_GT(lit, 20);
+}
+
+TEST_F(GraphicsLineTest, WhatStoodThereStaysUntilTheLineChangesAndAnOfferedLineShowsAtOnce) {
+  TypeKeys("tab enter");
+  std::string buffer(36, '#');
+  platform::ReadGraphicsLine(buffer.data(), 35, false);
+  EXPECT_EQ(std::string(buffer.c_str()), "");
+  EXPECT_EQ(Row19(10), "< NOMBRE >");
+  TypeKeys("enter");
+  std::string offered = "EVA" + std::string(33, '\0');
+  platform::SetTextPosition(19, 31);
+  platform::ReadGraphicsLine(offered.data(), 35, true);
+  EXPECT_EQ(std::string(offered.c_str()), "EVA");
+  EXPECT_EQ(Row19(10), "EVA       ");
+  EXPECT_EQ(platform::TheScreen().text.column, 34);
+}
+
+TEST_F(GraphicsLineTest, AtMost35CharactersInThirtyFiveCells) {
+  TypeKeys("\"" + std::string(40, 'x') + "\" enter");
+  std::string buffer(35, '#');
+  platform::ReadGraphicsLine(buffer.data(), 35, false);
+  EXPECT_EQ(buffer, std::string(35, 'x'));
+  EXPECT_EQ(Row19(36), std::string(35, 'x') + " ");
+}

@@ -3,8 +3,10 @@
 // columns, the board's grid and cards in their colours, a card turned, Escape and the table of
 // best scores, and the terminal's settings as they were once the program has ended.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -193,6 +195,38 @@ TEST(GameInTmux, SoundOnTheSoundDeviceElseSilenceAfterANotice) {
     EXPECT_EQ(pane.CaptureText().find("tolimoza: no sound") != std::string::npos, c.notice)
         << c.driver;
   }
+}
+
+// The player's settings file, read by a live run: the game's texts in English, and Escape at
+// the difficulty prompt ending the program before anything is written.
+TEST(GameInTmux, TheSettingsFileGivesTheEnglishTextsAndTheComforts) {
+  std::string config = testing::TempDir() + "tolimoza-config-XXXXXX";
+  ASSERT_NE(mkdtemp(config.data()), nullptr);
+  std::filesystem::create_directories(config + "/tolimoza");
+  std::ofstream(config + "/tolimoza/settings.conf") << "language = en\nescape-quits = yes\n";
+  const std::string table = "7 ANA\r\n0 \r\n0 \r\n\x1a";
+  const TmuxPane pane(
+      {{GameBinary(), "--terminal", "--mute"}, {"XDG_CONFIG_HOME=" + config}, 160, 50, table});
+  const std::string prompt = "  >>>>>>>   PLEASE ENTER THE DIFFICULTY LEVEL [0/1/2]:  >>";
+  ASSERT_TRUE(pane.WaitFor([&](const CapturedScreen& s) { return s.Text(22, 10, 58) == prompt; }))
+      << pane.Folder();
+  const CapturedScreen title = pane.Capture();
+  EXPECT_EQ(title.Text(13, 10, 57), "-  Find TWO matching pictures to make a pair; TWO by TWO ");
+  EXPECT_EQ(title.At(13, 13).foreground, kRed);
+  pane.SendKeys({"Escape"});
+  EXPECT_EQ(pane.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(pane.Folder() + "/result.dat"), table);
+  // The command line wins: --lang=es and only the bold cursor, so Escape does nothing there.
+  const TmuxPane spanish(
+      {{GameBinary(), "--terminal", "--mute", "--lang=es", "--comfort=bold-cursor"},
+       {"XDG_CONFIG_HOME=" + config}});
+  ASSERT_TRUE(spanish.WaitFor(TitleShown)) << spanish.Folder();
+  spanish.SendKeys({"Escape"});
+  spanish.SendKeys({"1"});
+  ASSERT_TRUE(spanish.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'1'; }))
+      << "still at the prompt";
+  spanish.SendKeys({"C-c"});
+  EXPECT_EQ(spanish.WaitForExit(), 130);
 }
 
 }  // namespace

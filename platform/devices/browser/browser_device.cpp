@@ -43,10 +43,13 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   return EM_TRUE;
 }
 
-// Whether the game reads a line that the player cannot tap out on the screen: a device without
-// keys then needs the page's text input.
+// Whether the game reads a line (on the console, or on the graphics screen where it shows as it
+// is typed) that the player cannot tap out on the screen: a device without keys then needs the
+// page's text input.
 bool TextWanted() {
-  return TheScreen().console.reading && ThePointerMeaning().kind != PointerMeaning::Kind::Targets;
+  const Screen& screen = TheScreen();
+  const bool reading = screen.console.reading || screen.text.reading;
+  return reading && ThePointerMeaning().kind != PointerMeaning::Kind::Targets;
 }
 
 // Something from the page has been handed to the run loop: a wait in progress ends.

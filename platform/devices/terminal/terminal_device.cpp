@@ -208,6 +208,8 @@ bool TerminalDevice::Present(const Frame& frame) {
   // The terminal blinks its own cursor: only where it stands and its colour matter here.
   std::optional<TextCursor> cursor = frame.cursor;
   if (cursor) cursor->lit = true;
+  // The terminal's cells are the console's only in text mode; over a picture it shows none.
+  if (screen.mode != DisplayMode::Text) cursor.reset();
   if (!whole && cursor == shownCursor_) return false;
   std::string out(kBeginUpdate);
   if (resized_ || screen.mode != shownMode_) {
