@@ -222,7 +222,8 @@ TEST(GameInTmux, TheSettingsFileGivesTheEnglishTextsAndTheComforts) {
        {"XDG_CONFIG_HOME=" + config}});
   ASSERT_TRUE(spanish.WaitFor(TitleShown)) << spanish.Folder();
   spanish.SendKeys({"Escape"});
-  spanish.SendKeys({"1"});
+  EXPECT_EQ(spanish.WaitForExit(std::chrono::seconds(1)), std::nullopt) << "Escape did not end it";
+  spanish.SendKeys({"1"});  // long enough after Escape not to be read as Alt+1
   ASSERT_TRUE(spanish.WaitFor([](const CapturedScreen& s) { return s.At(22, 64).ch == U'1'; }))
       << "still at the prompt";
   spanish.SendKeys({"C-c"});
