@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """A private desktop for the benchmarks: an X server of its own (Xvfb), the game started in it as a
-child whose CPU time and peak memory are read from the kernel, and keys typed with xdotool."""
+child (whose wake-ups, CPU time and peak memory outside.py reads from the kernel), and keys typed
+with xdotool."""
 
 import os
 import signal
@@ -9,13 +10,17 @@ import time
 
 
 class Xvfb:
-    """An X server on a free display, stopped when the block ends."""
+    """An X server on a free display, stopped when the block ends; black, a black root window
+    (for reading a program's first pixels back)."""
+
+    def __init__(self, black=False):
+        self.black = black
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", *(["-br"] if self.black else [])],
             pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         # Xvfb writes its display number once it accepts clients.
@@ -94,18 +99,6 @@ class Game:
                 os._exit(127)
         os.close(output)
         self.status = None
-
-    def cpu_ns(self):
-        """CPU time of all the game's threads so far, to the nanosecond."""
-        total = 0
-        tasks = f"/proc/{self.pid}/task"
-        for task in os.listdir(tasks):
-            try:
-                with open(f"{tasks}/{task}/schedstat") as stat:
-                    total += int(stat.read().split()[0])
-            except FileNotFoundError:
-                pass  # a thread that has just ended
-        return total
 
     def wait(self, timeout_s):
         """Its exit status once it has ended; killed after timeout_s."""

@@ -36,10 +36,12 @@ KeyScript LoadScript() {
 }
 
 HeadlessDevice device;
+std::size_t changesInGame = 0;
 
 // What a new process would start from: blank screen, empty queue, the clock at 0, no table of
 // scores (so that both tables ask for a name, as in the first game of a fresh folder).
 void FreshPlatform(const KeyScript& script) {
+  changesInGame = 0;
   device = HeadlessDevice{};
   BeginRun(device, script.timeOfDay.value_or(0));
   TypeKeyScript(script);
@@ -57,7 +59,7 @@ void WonGame(benchmark::State& state) {
     gameUs = NowUs();
   }
   state.counters["game_s"] = static_cast<double>(gameUs) / 1e6;
-  state.counters["changes"] = static_cast<double>(SpeakerTimeline().size());
+  state.counters["changes"] = static_cast<double>(changesInGame);
 }
 BENCHMARK(WonGame)->Unit(benchmark::kMillisecond);
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   // The table of scores is written where the game runs: in a folder of its own.
   char folder[] = "/tmp/tolimoza-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
+  OnSpeakerChange([](const SpeakerChange&) { ++changesInGame; });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Runs every measurement of bench/run on a release build and writes docs/benchmarks.md: the won
-game in windows with the speaker on SDL's disk driver, 100 arrow keys and the idle waits in
-another window, start-ups, and the game headless as a process and in-process."""
+game in windows with the speaker on SDL's disk driver, 100 arrow keys, keys after long silences
+and the idle waits in another window, start-ups read back from the X server, DOSBox beside them
+as an anchor, what a headless run maps, and the game headless as a process and in-process."""
 
 import argparse
 import json
@@ -12,9 +13,12 @@ import tempfile
 import time
 
 import figures
+import outside
 import report
 import trace_figures
 from desktop import Game, Xvfb, XServers
+
+DOSBOX = shutil.which("dosbox")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WON_GAME = os.path.join(HERE, "won_game.keys")
@@ -44,31 +48,26 @@ def won_games(binary, count, work):
             for folder, wall_s, cpu_s, rss_kib in measured]
 
 
-def idle_shares(game, windows, seconds):
-    """The share of one core the game took in each of windows stretches of seconds."""
-    shares = []
-    for _ in range(windows):
-        before_ns, before = game.cpu_ns(), time.monotonic()
-        time.sleep(seconds)
-        shares.append((game.cpu_ns() - before_ns) / 1e9 / (time.monotonic() - before))
-    return shares
-
-
 def keys_and_idle(binary, work):
-    """One window with sound on SDL's dummy device: 10 s waiting at the prompt, the answer, 10 s
-    waiting on the board, 100 arrow keys 250 ms apart, then Escape and a key to end."""
+    """One window with sound on SDL's dummy device: 10 s waiting at the prompt once 2 s of
+    silence have passed, the answer, 10 s waiting on the board likewise, 100 arrow keys 250 ms
+    apart, 8 more each after 3 s of silence, then Escape and a key to end."""
     folder = os.path.join(work, "keys")
     os.makedirs(folder)
     with Xvfb() as server:
         game = Game(binary, ["--scale=2", "--trace=trace.jsonl"], folder,
                     {"DISPLAY": server.display, "SDL_AUDIODRIVER": "dummy"})
         window = server.find_window()
-        time.sleep(max(0, game.started_us / 1e6 + 3.5 - time.monotonic()))  # the title: 2.35 s
-        prompt = idle_shares(game, 5, 2)
+        # The title's last beep ends at 1.65 s, the prompt comes at 2.35 s.
+        time.sleep(max(0, game.started_us / 1e6 + 4.0 - time.monotonic()))
+        prompt = outside.idle_stretches(game.pid, 5, 2)
         server.press(window, ["0", "Return"])
-        time.sleep(4.5)  # the answer's beeps, the intro, the grid and the backs: 3.2 s
-        board = idle_shares(game, 5, 2)
+        time.sleep(6.0)  # the answer's beeps, the intro, the grid, the backs, 2 s of silence
+        board = outside.idle_stretches(game.pid, 5, 2)
         server.press(window, ARROW_KEYS, delay_ms=250)
+        for key in ["Right", "Left"] * 4:  # from column 0, every one a step
+            time.sleep(3.0)
+            server.press(window, [key])
         time.sleep(0.5)
         server.press(window, ["Escape"])
         time.sleep(2)  # tune 3, then the table waits for a key
@@ -78,20 +77,73 @@ def keys_and_idle(binary, work):
     return {"folder": folder, "idle_prompt": prompt, "idle_board": board}
 
 
-def start_ups(binary, work, count):
-    """From just before exec to the first frame presented, count times in one X server."""
-    times_ms = []
+def dosbox_idle(work):
+    """DOSBox with an empty configuration at its own prompt: 10 s of its wake-ups and CPU, and
+    its peak memory."""
+    folder = os.path.join(work, "dosbox")
+    os.makedirs(folder)
+    empty = os.path.join(folder, "empty.conf")
+    open(empty, "w").close()
     with Xvfb() as server:
+        game = Game(DOSBOX, ["-conf", empty], folder,
+                    {"DISPLAY": server.display, "SDL_AUDIODRIVER": "dummy", "HOME": folder})
+        time.sleep(3)
+        stretches = outside.idle_stretches(game.pid, 5, 2)
+        peak = outside.peak_kib(game.pid)
+        game.stop(timeout_s=2)
+    return {"idle": stretches, "rss_kib": peak}
+
+
+def start_ups(binary, tool, work, count):
+    """From just before exec to the title's first line on the X server (black root window), read
+    back from the server, count times; DOSBox's first pixels likewise where the machine has it."""
+    game_ms, dosbox_ms = [], []
+    with Xvfb(black=True) as server:
         for n in range(count):
             folder = os.path.join(work, f"start{n}")
             os.makedirs(folder)
-            game = Game(binary, ["--scale=2", "--trace=trace.jsonl"], folder,
-                        {"DISPLAY": server.display, "SDL_AUDIODRIVER": "dummy"})
-            time.sleep(0.6)
-            game.stop()
-            first_us = trace_figures.first_frame_us(os.path.join(folder, "trace.jsonl"))
-            times_ms.append((first_us - game.started_us) / 1000)
-    return times_ms
+            environment = dict(os.environ, DISPLAY=server.display, SDL_AUDIODRIVER="dummy")
+            game_ms.append(outside.first_pixels_ms(tool, "green", [binary, "--scale=2"],
+                                                   environment, folder))
+            if DOSBOX and n % 2 == 0:
+                empty = os.path.join(folder, "empty.conf")
+                open(empty, "w").close()
+                environment["HOME"] = folder
+                dosbox_ms.append(outside.first_pixels_ms(tool, "any", [DOSBOX, "-conf", empty],
+                                                         environment, folder))
+    return {"game": game_ms, "dosbox": dosbox_ms}
+
+
+def mapped_at_end(binary, work):
+    """What --version and a headless game have mapped at their very end, and their peak memory;
+    and how the peak grows with a run's length (1,000 and 64,000 Enters in play)."""
+    folder = os.path.join(work, "maps")
+    os.makedirs(folder)
+    script = os.path.join(folder, "answer.keys")
+    with open(script, "w") as keys:
+        keys.write('"0" enter')
+    version = outside.at_its_end([binary, "--version"], folder)
+    game = outside.at_its_end([binary, "--headless", f"--keys={script}"], folder)
+    lengths = {}
+    for enters in (1000, 64000):
+        with open(script, "w") as keys:
+            keys.write('"0" enter ' + "enter " * enters)
+        lengths[str(enters)] = outside.at_its_end(
+            [binary, "--headless", f"--keys={script}"], folder)[1]
+    return {"version": [outside.device_libraries(version[0]), len(version[0]), version[1]],
+            "headless": [outside.device_libraries(game[0]), len(game[0]), game[1]],
+            "lengths": lengths}
+
+
+def render_cost(tool):
+    """ns a sample of the speaker's sound costs the audio thread, silent, at 100 and 3000 Hz."""
+    output = subprocess.run([tool, "--benchmark_format=json", "--benchmark_repetitions=5"],
+                            check=True, capture_output=True, text=True).stdout
+    cost = {}
+    for run in json.loads(output)["benchmarks"]:
+        if run["run_type"] == "iteration":
+            cost.setdefault(run["name"].split("/")[1], []).append(run["ns_per_sample"] * 1e9)
+    return cost
 
 
 def headless(binary, benchmark, work):
@@ -111,17 +163,13 @@ def headless(binary, benchmark, work):
                    cwd=folder, check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(folder, "hyperfine.json")) as result:
         process_s = json.load(result)["results"][0]["times"]
-    # The same games in a process that links neither SDL nor chafa, for its peak memory too.
-    usage = os.path.join(folder, "benchmark-usage.txt")
-    in_process = subprocess.run(
-        ["/usr/bin/time", "-f", "%M", "-o", usage, benchmark, "--benchmark_repetitions=15",
-         "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
+    # The same games in-process, on a fresh platform each.
+    in_process = subprocess.run([benchmark, "--benchmark_repetitions=15", "--benchmark_format=json"],
+                                check=True, capture_output=True, text=True).stdout
     runs = [b for b in json.loads(in_process)["benchmarks"] if b["run_type"] == "iteration"]
-    with open(usage) as peak:
-        in_process_rss_kib = int(peak.read().split()[-1])
     return {"rss_kib": rss_kib, "game_s": game_s, "process_ms": [t * 1000 for t in process_s],
             "in_process_ms": [b["real_time"] for b in runs],
-            "iterations": runs[0]["iterations"], "in_process_rss_kib": in_process_rss_kib}
+            "iterations": runs[0]["iterations"]}
 
 
 def main():
@@ -137,8 +185,9 @@ def main():
     tools = os.path.abspath(os.path.join(options.build, "bench"))
     if options.again:
         with open(os.path.join(options.again, "runs.json")) as runs:
-            won, keys, starts, quick, seconds = json.load(runs)
-        results = figures.compute(won, keys, starts, quick, os.path.join(tools, "speaker_tones"))
+            won, keys, starts, quick, extra, seconds = json.load(runs)
+        results = figures.compute(won, keys, starts, quick, extra,
+                                  os.path.join(tools, "speaker_tones"))
         results["seconds"] = seconds
         report.write(options.out, results)
         return
@@ -150,13 +199,18 @@ def main():
         print("keys and idle waits in a window ...", flush=True)
         keys = keys_and_idle(binary, work)
         print("start-ups ...", flush=True)
-        starts = start_ups(binary, work, 10)
+        starts = start_ups(binary, os.path.join(tools, "first_pixels"), work, 10)
+        print("DOSBox idle, maps, the speaker's cost ...", flush=True)
+        extra = {"dosbox": dosbox_idle(work) if DOSBOX else None,
+                 "maps": mapped_at_end(binary, work),
+                 "render": render_cost(os.path.join(tools, "speaker_render"))}
         print("headless ...", flush=True)
         quick = headless(binary, os.path.join(tools, "headless_benchmark"), work)
         seconds = time.monotonic() - began
         with open(os.path.join(work, "runs.json"), "w") as runs:
-            json.dump([won, keys, starts, quick, seconds], runs)
-        results = figures.compute(won, keys, starts, quick, os.path.join(tools, "speaker_tones"))
+            json.dump([won, keys, starts, quick, extra, seconds], runs)
+        results = figures.compute(won, keys, starts, quick, extra,
+                                  os.path.join(tools, "speaker_tones"))
         results["seconds"] = seconds
         report.write(options.out, results)
         print(f"wrote {options.out} in {results['seconds']:.0f} s", flush=True)

@@ -17,6 +17,8 @@ BACKS_MS = [100] * 6
 ARROWS = {77: "right", 75: "left", 72: "up", 80: "down"}
 # The speaker's fades take 72 samples.
 HALF_FADE_FRAMES = 36
+# The sound device rests after 2 s of silence.
+REST_AFTER_US = 2_000_000
 
 
 def load(path):
@@ -93,10 +95,14 @@ def matched_sounds(game, sounds):
 
 def key_latencies(game, sounds):
     """For each arrow key from the system: µs from its arrival to the first frame presented
-    that shows what it did, and to the sample where its beep starts."""
+    that shows what it did, and to the sample where its beep starts; and for each beep whether
+    its key came more than 2 s after the speaker last changed (the sound device resting)."""
     sound_of = {id(change): sound for change, sound in matched_sounds(game, sounds)}
-    to_screen, to_sound = [], []
+    to_screen, to_sound, after_silence = [], [], []
+    last_change_us = None
     for i, arrived in enumerate(game):
+        if arrived["ev"] == "speaker":
+            last_change_us = arrived["t"]
         if arrived["ev"] != "key_arrived" or arrived["scan"] not in ARROWS:
             continue
         taken = next(n for n in range(i + 1, len(game)) if game[n]["ev"] == "key_taken"
@@ -109,7 +115,27 @@ def key_latencies(game, sounds):
             to_screen.append(frame["t"] - arrived["t"])
         if beep is not None and sound_of.get(id(beep)) is not None:
             to_sound.append(sound_of[id(beep)]["t"] - arrived["t"])
-    return to_screen, to_sound
+            after_silence.append(last_change_us is None or
+                                 arrived["t"] - last_change_us > REST_AFTER_US)
+    return to_screen, to_sound, after_silence
+
+
+def intro_frames(game):
+    """The times of the frames presented while the intro's 500 pauses ran."""
+    waits = delays(game)
+    enter = next(i for i, e in enumerate(game) if e["ev"] == "key_taken" and e["code"] == 13)
+    intro = [w for w in waits if w[0] > enter][len(ANSWER_MS):][:len(INTRO_MS)]
+    if [w[2] for w in intro] != INTRO_MS:
+        raise ValueError("the intro's pauses are not its own")
+    begin, end = game[intro[0][0]]["from"], intro[-1][1]["t"]
+    return [e["t"] for e in game if e["ev"] == "frame" and begin <= e["t"] <= end]
+
+
+def first_line_against_first_beep(game, sounds):
+    """µs from the first frame presented to the first beep's sound (its first sample's block
+    handed to the device, plus the edge's delay), both on the run's clock."""
+    first_frame = next(e["t"] for e in game if e["ev"] == "frame")
+    return sounds[0]["t"] - first_frame
 
 
 def expected_tones(game, sounds):
@@ -136,11 +162,3 @@ def expected_tones(game, sounds):
     if tone:
         tones.append(tone)
     return tones
-
-
-def first_frame_us(trace_path):
-    """The first frame presented, on the system's monotonic clock."""
-    with open(trace_path) as lines:
-        events = [json.loads(line) for line in lines]
-    zero = events[0]["zero_monotonic_us"]
-    return zero + next(e["t"] for e in events if e["ev"] == "frame")

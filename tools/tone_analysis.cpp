@@ -82,10 +82,33 @@ std::vector<Tone> FindTones(const std::vector<float>& samples, int sampleRate, i
       continue;
     }
     const std::size_t begin = n;
-    while (n < samples.size() && loud(n)) ++n;
+    // A fade's last edges may ring over the half once more: a stretch that comes back within half
+    // a fade is the same tone.
+    for (;;) {
+      while (n < samples.size() && loud(n)) ++n;
+      std::size_t next = n;
+      while (next < samples.size() && next - n < static_cast<std::size_t>(fadeFrames / 2) &&
+             !loud(next)) {
+        ++next;
+      }
+      if (next >= samples.size() || !loud(next)) break;
+      n = next;
+    }
     Tone tone;
     tone.startFrame = static_cast<double>(begin) - fadeFrames / 2.0;
     tone.endFrame = static_cast<double>(n) - fadeFrames / 2.0;
+    // Out of true silence the fades are exact: a tone runs from the silent sample where its fade
+    // up begins to where its fade down begins, fadeFrames before the first silent one after it.
+    // (Half the peak only comes near that: each band-limited edge rings over the level.)
+    const std::size_t reach = fadeFrames + 2;
+    std::size_t first = begin;
+    while (first > 0 && begin - first < reach && samples[first - 1] != 0.0F) --first;
+    if (first > 0 && begin - first < reach) tone.startFrame = static_cast<double>(first) - 1;
+    std::size_t last = n - 1;
+    while (last + 1 < samples.size() && last + 1 - n < reach && samples[last + 1] != 0.0F) ++last;
+    if (last + 1 < samples.size() && last + 1 - n < reach) {
+      tone.endFrame = static_cast<double>(last) + 1 - fadeFrames;
+    }
     const std::size_t from = begin > static_cast<std::size_t>(fadeFrames) ? begin - fadeFrames : 0;
     const std::vector<double> crossings =
         Crossings(samples, from, std::min(samples.size(), n + fadeFrames));

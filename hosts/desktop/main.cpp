@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/tolimoza.h"
+#include "hosts/desktop/device_modules.h"
 #include "hosts/desktop/messages.h"
 #include "hosts/desktop/options.h"
 #include "platform/devices/headless/headless_device.h"
@@ -21,9 +22,6 @@
 #include "platform/run_tools/trace.h"
 #include "platform/services/comforts.h"
 #include "platform/state/screen_internal.h"
-#ifdef TOLIMOZA_WINDOW
-#include "platform/devices/window/open_window.h"
-#endif
 
 namespace {
 
@@ -76,10 +74,10 @@ void RegisterOutputs(const Options& options, bool virtualClock) {
   if (!options.textDumpFile.empty()) {
     AtProgramEnd([file = options.textDumpFile] { WriteOutput(file, "text dump", TextDump()); });
   }
-  if (!options.soundLogFile.empty()) {
-    AtProgramEnd([file = options.soundLogFile, whole = virtualClock] {
-      WriteOutput(file, "sound log", SoundLog(whole));
-    });
+  std::string error;
+  if (!options.soundLogFile.empty() && !StartSoundLog(options.soundLogFile, virtualClock, error)) {
+    TheDevice().Shutdown();
+    Usage(error);
   }
 }
 
@@ -90,7 +88,7 @@ std::unique_ptr<Device> OpenTerminalDevice(const Options& options, std::string& 
   terminalOptions.sextants = terminal::ParseSymbolSet(look.terminalSymbols.value_or(""));
   terminalOptions.mute = look.mute.value_or(false);
   terminalOptions.volume = look.volume.value_or(audio::kDefaultVolume);
-  return terminal::OpenTerminal(terminalOptions, error);
+  return tolimoza_main::OpenTerminalModule(terminalOptions, error);
 }
 
 #ifdef TOLIMOZA_WINDOW
@@ -137,7 +135,7 @@ std::unique_ptr<Device> OpenLiveDevice(const Options& options, std::string& erro
                                                look.volume.value_or(audio::kDefaultVolume),
                                                RememberInSettings};
   remembered = {windowOptions.fullscreen, {windowOptions.volume, windowOptions.mute}};
-  std::unique_ptr<Device> window = sdl::OpenWindow(windowOptions, error);
+  std::unique_ptr<Device> window = tolimoza_main::OpenWindowModule(windowOptions, error);
   if (window || options.window) return window;
   if (!terminal::TerminalAvailable()) {
     error =

@@ -17,6 +17,7 @@ class Silence final : public SoundOutput {
   void Change(std::int64_t, std::uint16_t) override {}
   void SetGain(float) override {}
   void TraceRendered() override {}
+  std::int64_t Upkeep(std::int64_t) override { return kNeverUs; }
   void Close() override {}
 };
 

@@ -5,8 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace platform::audio {
+
+// A moment that never comes, on the clock.
+inline constexpr std::int64_t kNeverUs = std::numeric_limits<std::int64_t>::max();
 
 class RealTimeClock {
  public:

@@ -24,6 +24,10 @@ class SoundOutput {
   virtual void SetGain(float gain) = 0;
   // Hands the trace what was rendered since the last call; from the game's thread.
   virtual void TraceRendered() = 0;
+  // From the game's thread whenever it is about to sleep: after a long silence the sound
+  // device rests (its thread no longer wakes), until the next change wakes it. When this should
+  // be called again, at the latest; kNever when nothing is due.
+  virtual std::int64_t Upkeep(std::int64_t nowUs) = 0;
   // Silences the speaker, lets what is still to sound play out (a moment at most) and closes.
   virtual void Close() = 0;
 };

@@ -37,6 +37,9 @@ class SpeakerStream {
   bool Change(std::int64_t atUs, std::uint16_t hz);
   // Game thread: every change is rendered and the wave has faded out.
   bool Idle() const;
+  // Game thread, while the audio thread is stopped: the next block lays the line through the
+  // present moment anew, as the first did.
+  void Restart() { anchored_ = false; }
   // Audio thread: the next frames of the stream, rendered at nowUs on the clock.
   void Render(float* out, int frames, std::int64_t nowUs);
   // Game thread: the next change that the audio thread has rendered, oldest first. Left

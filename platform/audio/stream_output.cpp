@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The speaker stream's trace and drain.
+// The speaker stream's trace, its rest in silence and its drain. Resting stops the sound
+// device's thread, which otherwise wakes for every block of silence; the next change starts it
+// again at once, and the stream lays its line anew from the first block, so that the change
+// still lands at its sample when the device comes back within the stream's lead (or, later, the
+// tone keeps its length).
 #include "platform/audio/stream_output.h"
 
 #include <algorithm>
@@ -33,14 +37,40 @@ void StreamOutput::Render(float* out, int frames) {
 
 void StreamOutput::TraceRendered() {
   while (const auto rendered = stream_.TakeRendered()) {
-    // The block went to the device when it was rendered; each sample follows at the rate.
+    // The block went to the device when it was rendered; each sample follows at the rate, and
+    // the change is heard as its band-limited edge's middle.
     const std::int64_t atUs =
-        rendered->blockUs + (rendered->frame - rendered->blockFrame) * 1'000'000 / kSampleRate;
+        rendered->blockUs +
+        (rendered->frame + kEdgeDelayFrames - rendered->blockFrame) * 1'000'000 / kSampleRate;
     trace::SoundRendered(atUs, rendered->frame, rendered->hz, rendered->stampUs);
   }
 }
 
+void StreamOutput::Change(std::int64_t atUs, std::uint16_t hz) {
+  lastChangeUs_ = atUs;
+  lastHz_ = hz;
+  if (resting_) {
+    if (hz == 0) return;
+    stream_.Restart();
+    if (!StartDevice()) return;
+    resting_ = false;
+  }
+  stream_.Change(atUs, hz);
+}
+
+std::int64_t StreamOutput::Upkeep(std::int64_t nowUs) {
+  if (resting_ || lastHz_ != 0 || !MayRest()) return kNeverUs;
+  const std::int64_t restUs = lastChangeUs_ + kRestAfterUs;
+  if (nowUs < restUs) return restUs;
+  // The silence's fade has long been rendered: a stream not yet idle has a stalled device.
+  if (!stream_.Idle()) return nowUs + kRestAfterUs;
+  StopDevice();
+  resting_ = true;
+  return kNeverUs;
+}
+
 void StreamOutput::Drain() {
+  if (resting_) return;
   stream_.Change(clock_.NowUs(), 0);
   const auto limit = std::chrono::steady_clock::now() + kDrainLimit;
   while (!stream_.Idle() && std::chrono::steady_clock::now() < limit) {

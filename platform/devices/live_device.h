@@ -59,6 +59,14 @@ class LiveDevice : public Device {
     trace::Flush();
   }
 
+  // The nap, cut short when the sound device is due to rest before it ends (a rest that comes
+  // a little late does no harm); the device rests now when it is due.
+  Nap WithSoundUpkeep(const Nap& nap) {
+    const std::int64_t dueUs = sound_->Upkeep(NowUs());
+    if (dueUs >= nap.untilUs) return nap;
+    return Nap{dueUs, false, nap.forKey};
+  }
+
  private:
   audio::RealTimeClock clock_;
   std::unique_ptr<audio::SoundOutput> sound_;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The run loop. A wait takes the keys that have arrived, shows a frame when the screen has changed
-// (at most once a frame period of the device, and only when it ends before the wait does or the
-// picture would otherwise go stale, so that showing the screen never holds up Delay), and sleeps
-// on the device until the next thing due: the wait's end, a frame, a key's arrival, a held
-// gamepad direction's repeat. What the devices hand on (device_input.h) becomes keys here, once
-// for every device: a pointer's press as the game says its screen means it, a gamepad's buttons.
+// (at most once a frame period of the device, on the display's beat, and only when it ends before
+// the wait does, costs so little that Delay's running deadline takes it back, or the picture
+// would otherwise go stale), and sleeps on the device until the next thing due: the wait's end,
+// a frame, a key's arrival, a held gamepad direction's repeat. What the devices hand on
+// (device_input.h) becomes keys here, once for every device: a pointer's press as the game says
+// its screen means it, a gamepad's buttons.
 #include "platform/run/run.h"
 
 #include <algorithm>
@@ -38,6 +39,11 @@ struct Shown {
   std::uint64_t revision = 0;
   std::optional<TextCursor> cursor;
   std::int64_t atUs = 0;
+  // The beat it was shown on: frames follow each other a period apart from here while the
+  // screen keeps changing, however late in its period each one is shown.
+  std::int64_t beatUs = 0;
+  // What showing a frame costs, smoothed over the last few so that one slow frame does not
+  // make the next ones wait.
   std::int64_t costUs = 0;
 };
 
@@ -98,15 +104,20 @@ std::int64_t NextFrameUs(std::int64_t nowUs, const std::optional<TextCursor>& cu
   if (!shown.any) return nowUs;
   const bool changed =
       shown.lost || TheScreen().revision != shown.revision || cursor != shown.cursor;
-  if (changed) return std::max(nowUs, shown.atUs + periodUs);
+  if (changed) return std::max(nowUs, shown.beatUs + periodUs);
   if (Reading()) return (nowUs / kBlinkUs + 1) * kBlinkUs;
   return kNever;
 }
 
-void ShowFrame(std::int64_t nowUs, const Palette& palette, std::optional<TextCursor> cursor) {
+void ShowFrame(std::int64_t nowUs, std::int64_t dueUs, const Palette& palette,
+               std::optional<TextCursor> cursor) {
   const Screen& screen = TheScreen();
   if (device->Present(Frame{screen, palette, cursor})) trace::FramePresented(screen.revision);
-  shown = {true, false, screen.revision, cursor, nowUs, device->NowUs() - nowUs};
+  // A frame shown within a period of its beat keeps the beat; after a pause the beat starts anew.
+  const std::int64_t beatUs = nowUs - dueUs < device->FramePeriodUs() ? dueUs : nowUs;
+  const std::int64_t costUs = device->NowUs() - nowUs;
+  const std::int64_t smoothedUs = shown.any ? (3 * shown.costUs + costUs) / 4 : costUs;
+  shown = {true, false, screen.revision, cursor, nowUs, beatUs, smoothedUs};
 }
 
 void TypeLiveKeys(const std::vector<Key>& keys) {
@@ -136,12 +147,16 @@ void Wait(std::int64_t deadlineUs, bool forKey) {
     const std::optional<TextCursor> cursor = CursorAt(nowUs, palette);
     std::int64_t frameUs = NextFrameUs(nowUs, cursor);
     if (frameUs <= nowUs) {
-      // A picture left stale for two frame periods is shown even if the wait ends a little
-      // late: Delay's running deadline takes that back.
+      // A frame that costs under half a period is shown when due even if the wait then ends a
+      // little late: Delay's running deadline takes that back, and every frame of a busy
+      // stretch (the intro's rings) is seen. A dearer one waits for a wait it fits in, unless
+      // the picture has been stale for two periods.
+      const std::int64_t periodUs = device->FramePeriodUs();
       const bool fits = nowUs + shown.costUs < wakeUs;
-      const bool stale = nowUs - shown.atUs >= 2 * device->FramePeriodUs();
-      if (fits || stale) {
-        ShowFrame(nowUs, palette, cursor);
+      const bool cheap = 2 * shown.costUs < periodUs;
+      const bool stale = nowUs - shown.atUs >= 2 * periodUs;
+      if (fits || cheap || stale) {
+        ShowFrame(nowUs, frameUs, palette, cursor);
         continue;
       }
       frameUs = kNever;
@@ -218,6 +233,18 @@ std::size_t KeysTaken() {
 
 void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz) {
   TheDevice().SpeakerChanged(atUs - wokeLateUs, hz);
+}
+
+void ShowPictureBeforeSound() {
+  if (device == nullptr) return;
+  const std::int64_t nowUs = device->NowUs();
+  const Palette palette = CurrentPalette();
+  const std::optional<TextCursor> cursor = CursorAt(nowUs, palette);
+  const std::int64_t frameUs = NextFrameUs(nowUs, cursor);
+  if (frameUs > nowUs || (shown.any && 2 * shown.costUs >= device->FramePeriodUs())) return;
+  ShowFrame(nowUs, frameUs, palette, cursor);
+  // The sound and what follows it belong to the moment before the picture was shown.
+  wokeLateUs += device->NowUs() - nowUs;
 }
 
 void TypeScriptKeys(ScriptKeys keys) {

@@ -42,6 +42,9 @@ void WaitUntil(std::int64_t deadlineUs);
 Key TakeKey();
 // How many keys the game has taken so far.
 std::size_t KeysTaken();
+// The speaker is about to change: what the game drew before the sound is shown with it, when a
+// frame is due and costs little (or is the first), the sound keeping its moment.
+void ShowPictureBeforeSound();
 // The speaker changed to hz at atUs: the device sounds it from the moment the game woke for it.
 void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz);
 

@@ -22,8 +22,11 @@ constexpr std::int64_t kTimerPeriodsPerTick = 65'536;
 // thinking) it starts afresh.
 constexpr std::int64_t kRunningDeadlineUs = 50'000;
 
+// Before the first Delay there is no deadline to continue: the first starts afresh.
+constexpr std::int64_t kNoDeadlineUs = -kRunningDeadlineUs;
+
 DayHundredths startHundredths = 0;
-std::int64_t lastDeadlineUs = 0;
+std::int64_t lastDeadlineUs = kNoDeadlineUs;
 
 // The generator: the 32-bit linear congruential generator of Numerical Recipes,
 // x' = 1664525 x + 1013904223 (mod 2^32); each number is the upper 16 bits of the new state.
@@ -77,7 +80,7 @@ std::uint16_t Random(std::uint16_t n) {
 
 void ResetClock() {
   startHundredths = 0;
-  lastDeadlineUs = 0;
+  lastDeadlineUs = kNoDeadlineUs;
   randomState = 0;
 }
 

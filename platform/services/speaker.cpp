@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The speaker's state and its timeline: every change is stamped with the clock and handed to the
-// device, which renders it; the timeline also feeds the sound log.
+// The speaker's state and its changes: every change is stamped with the clock and handed to the
+// device, which renders it, and to whoever watches (the sound log); kept only when asked, so that
+// a long run's memory does not grow with its sounds.
 #include "platform/services/speaker.h"
+
+#include <utility>
 
 #include "platform/run/run.h"
 #include "platform/run_tools/trace.h"
@@ -15,15 +18,19 @@ namespace {
 constexpr std::uint16_t kLowestHz = 19;
 
 std::uint16_t currentHz = 0;
+bool keeping = false;
 std::vector<SpeakerChange> timeline;
+std::vector<std::function<void(const SpeakerChange&)>> watchers;
 
 void Change(std::uint16_t hz) {
   if (hz == currentHz) return;
   currentHz = hz;
-  const std::int64_t nowUs = NowUs();
-  timeline.push_back({nowUs, hz});
+  ShowPictureBeforeSound();
+  const SpeakerChange change{NowUs(), hz};
+  if (keeping) timeline.push_back(change);
+  for (const auto& watcher : watchers) watcher(change);
   trace::SpeakerChanged(hz);
-  HandSpeakerChange(nowUs, hz);
+  HandSpeakerChange(change.atUs, hz);
 }
 
 }  // namespace
@@ -35,6 +42,14 @@ void SoundOn(std::uint16_t hz) {
 
 void SoundOff() {
   Change(0);
+}
+
+void OnSpeakerChange(std::function<void(const SpeakerChange&)> watcher) {
+  watchers.push_back(std::move(watcher));
+}
+
+void KeepSpeakerTimeline() {
+  keeping = true;
 }
 
 const std::vector<SpeakerChange>& SpeakerTimeline() {

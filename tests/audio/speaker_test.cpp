@@ -24,9 +24,9 @@ using platform::audio::SpeakerStream;
 using platform::audio::SquareVoice;
 
 constexpr double kUsPerFrame = 1e6 / kSampleRate;
-// What a band-limited edge allows between two samples (a plain square wave jumps 2 A), and what
-// a fade adds to it.
-constexpr double kLargestEdgeJump = 1.5 * kAmplitude + kAmplitude / kFadeFrames;
+// What a band-limited edge allows between two samples (a plain square wave jumps 2 A; an edge
+// limited to 22 kHz takes 82 % of it in its steepest sample), and what a fade adds to it.
+constexpr double kLargestEdgeJump = 1.75 * kAmplitude + kAmplitude / kFadeFrames;
 
 double Ms(double frames) {
   return frames * 1000.0 / kSampleRate;
@@ -166,6 +166,8 @@ class RenderedOutput final : public platform::audio::StreamOutput {
   using StreamOutput::StreamOutput;
   void Resume() override {}
   void Close() override {}
+  void StopDevice() override {}
+  bool StartDevice() override { return true; }
   // The largest sample of the next blocks.
   float PeakOfBlocks(int blocks) {
     std::vector<float> block(kBlockFrames);

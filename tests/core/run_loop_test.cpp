@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,9 +39,11 @@ class TestDevice final : public platform::Device {
 
   std::int64_t lateUs = 0;
   std::int64_t framePeriodUs = kNever;
+  std::int64_t presentCostUs = 0;                       // how long showing a frame takes
   std::multimap<std::int64_t, platform::Key> liveKeys;  // typed at these times
   std::vector<std::pair<std::int64_t, std::uint16_t>> speaker;
   std::vector<Shown> shown;
+  std::string order;  // 'f' for each frame shown, 's' for each speaker change, as they came
 
   std::int64_t NowUs() override { return clockUs_; }
   std::int64_t FramePeriodUs() const override { return framePeriodUs; }
@@ -59,10 +62,13 @@ class TestDevice final : public platform::Device {
   }
   bool Present(const platform::Frame& frame) override {
     shown.push_back({clockUs_, frame.screen.revision, frame.cursor});
+    order += 'f';
+    clockUs_ += presentCostUs;
     return true;
   }
   void SpeakerChanged(std::int64_t atUs, std::uint16_t hz) override {
     speaker.emplace_back(atUs, hz);
+    order += 's';
   }
 
  private:
@@ -85,6 +91,7 @@ std::vector<std::pair<std::int64_t, std::uint16_t>> Timeline() {
 }
 
 TEST(RunLoop, ABeepAfterALateWakeUpSoundsFromTheMomentTheGameWasToWake) {
+  platform::KeepSpeakerTimeline();
   TestDevice device;
   device.lateUs = 7'000;
   platform::BeginRun(device, 0);
@@ -116,6 +123,27 @@ TEST(RunLoop, AKeyTypedAheadDuringALatePauseKeepsThePausesWakeTime) {
             (std::vector<std::pair<std::int64_t, std::uint16_t>>{{800'000, 150}, {950'000, 0}}));
 }
 
+TEST(RunLoop, WhatIsDrawnBeforeASoundIsShownWithItAndTheSoundKeepsItsMomentAndLength) {
+  TestDevice device;
+  device.framePeriodUs = 16'667;
+  device.presentCostUs = 4'000;
+  platform::BeginRun(device, 0);
+  platform::WriteString("title");
+  platform::SoundOn(100);  // the first picture, before the first beep
+  platform::Delay(150);
+  platform::WriteString(" line");
+  platform::SoundOn(200);  // a frame is due: shown before the beep, which keeps its moment
+  platform::Delay(150);
+  platform::SoundOff();
+  ASSERT_EQ(device.shown.size(), 2u);
+  EXPECT_EQ(device.shown[0].atUs, 0);
+  EXPECT_EQ(device.shown[1].atUs, 150'000);
+  EXPECT_EQ(device.shown[1].revision, platform::TheScreen().revision);
+  EXPECT_EQ(device.speaker, (std::vector<std::pair<std::int64_t, std::uint16_t>>{
+                                {0, 100}, {150'000, 200}, {300'000, 0}}));
+  EXPECT_EQ(device.order, "fsfss");
+}
+
 TEST(RunLoop, AFrameIsShownWhenTheScreenChangedAtMostOnceAPeriodAndNeverHoldsUpAPause) {
   TestDevice device;
   device.framePeriodUs = 20'000;
@@ -132,6 +160,38 @@ TEST(RunLoop, AFrameIsShownWhenTheScreenChangedAtMostOnceAPeriodAndNeverHoldsUpA
   EXPECT_EQ(device.shown[1].atUs, 100'000);
   EXPECT_EQ(device.shown[2].atUs, 120'000);
   EXPECT_EQ(device.shown[2].revision, platform::TheScreen().revision);
+}
+
+TEST(RunLoop, ABusyStretchOfShortPausesShowsEveryFrameOnTheDisplaysBeatAndKeepsItsLength) {
+  // As the intro: 500 changes, each followed by Delay(1), at 60 Hz, on media whose frames cost
+  // nothing, a fifth of a period, and more than half of one.
+  const struct {
+    std::int64_t costUs;
+    std::size_t fewestFrames;
+    std::int64_t longestGapUs;
+  } media[] = {{0, 30, 16'667}, {3'500, 30, 16'667 + 1'000}, {9'000, 14, 2 * 16'667 + 1'000}};
+  for (const auto& medium : media) {
+    TestDevice device;
+    device.framePeriodUs = 16'667;
+    device.presentCostUs = medium.costUs;
+    platform::BeginRun(device, 0);
+    platform::WriteString("*");
+    platform::Delay(100);
+    const std::int64_t startUs = platform::NowUs();
+    const std::size_t before = device.shown.size();
+    for (int ring = 0; ring < 500; ++ring) {
+      platform::WriteString("o");
+      platform::Delay(1);
+    }
+    EXPECT_LE(platform::NowUs() - startUs, 500'000 + medium.costUs) << medium.costUs;
+    std::vector<std::int64_t> times;
+    for (std::size_t i = before; i < device.shown.size(); ++i)
+      times.push_back(device.shown[i].atUs);
+    EXPECT_GE(times.size(), medium.fewestFrames) << medium.costUs;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      EXPECT_LE(times[i] - times[i - 1], medium.longestGapUs) << medium.costUs << " frame " << i;
+    }
+  }
 }
 
 TEST(RunLoop, LineInputsCursorBlinksEveryEighthOfTheDisplaysSixtiethsInItsCellsColour) {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The .deb itself: everything under /usr and nothing that runs at install or removal (so nothing
 # can touch a player's files), and dependencies that name the packages of every library the
-# program loads, satisfiable on this machine. Usage: check_package.sh WORK_FOLDER
+# program and its devices' modules load, satisfiable on this machine. Usage: check_package.sh WORK_FOLDER
 set -euo pipefail
 . "$(dirname "$0")/common.sh" "$1"
 
@@ -25,7 +25,9 @@ scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -vxE '\./|\./control|\.
 depends=$(dpkg-deb --field "$deb" Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for library in $(objdump -p "$game" | awk '$1 == "NEEDED" {print $2}'); do
+modules=$(find "$root/usr/lib" -path '*/tolimoza/*.so')
+[ -n "$modules" ] || fail "the package has none of the devices' modules"
+for library in $(objdump -p "$game" $modules | awk '$1 == "NEEDED" {print $2}' | sort -u); do
   owner=$(dpkg -S "*/$multiarch/$library" | head -n1 | cut -d: -f1)
   [ -n "$owner" ] || fail "no package on this machine has $library"
   grep -qxF "$owner" <<<"$depended" ||

@@ -12,6 +12,7 @@
 namespace testing_support {
 
 void HeadlessTest::SetUp() {
+  platform::KeepSpeakerTimeline();
   FreshRun();
 }
 

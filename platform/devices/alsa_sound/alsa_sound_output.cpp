@@ -49,16 +49,27 @@ class AlsaSoundOutput final : public StreamOutput {
 
   void Close() override {
     if (pcm_ == nullptr) return;
-    if (player_.joinable()) {
-      Drain();
-      playing_ = false;
-      player_.join();
-    }
-    snd_pcm_close(pcm_);
-    pcm_ = nullptr;
+    if (player_.joinable()) Drain();
+    StopDevice();
   }
 
  private:
+  // Resting closes the device: an open one would want a block every few milliseconds.
+  void StopDevice() override {
+    if (player_.joinable()) {
+      playing_ = false;
+      player_.join();
+    }
+    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  bool StartDevice() override {
+    if (!Open().empty()) return false;
+    Resume();
+    return true;
+  }
+
   void Play() {
     std::vector<float> block(kBlockFrames);
     while (playing_) {

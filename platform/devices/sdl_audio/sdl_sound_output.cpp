@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform::audio {
 namespace {
@@ -50,9 +52,21 @@ std::unique_ptr<SoundOutput> OpenSoundDevice(const RealTimeClock& clock, std::st
 std::string SdlSoundOutput::Open() {
   // Without a window (in a terminal) the program's own handling of signals stays.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // No session bus to start for the sound (see the window device).
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return std::string("the sound system failed (") + SDL_GetError() + ")";
   }
+  const std::string failure = OpenDevice();
+  if (!failure.empty()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return failure;
+  }
+  open_ = true;
+  return {};
+}
+
+std::string SdlSoundOutput::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -63,13 +77,28 @@ std::string SdlSoundOutput::Open() {
   // Without allowed changes SDL converts to whatever the device needs, and the callback always
   // sees this format and block size.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-  if (device_ == 0) {
-    const std::string failure =
-        std::string("no sound device could be opened (") + SDL_GetError() + ")";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return failure;
-  }
+  if (device_ == 0) return std::string("no sound device could be opened (") + SDL_GetError() + ")";
   return {};
+}
+
+// A paused SDL device still plays silence, its thread waking for every block: resting closes
+// it, and the audio subsystem (with its connection to the sound server) stays.
+void SdlSoundOutput::StopDevice() {
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+// SDL's disk driver writes what it plays to a file, which it would begin anew on opening again.
+bool SdlSoundOutput::MayRest() const {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver == nullptr || std::string_view(driver) != "disk";
+}
+
+bool SdlSoundOutput::StartDevice() {
+  const QuietStderr quiet;
+  if (!OpenDevice().empty()) return false;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 void SdlSoundOutput::Resume() {
@@ -77,9 +106,10 @@ void SdlSoundOutput::Resume() {
 }
 
 void SdlSoundOutput::Close() {
-  if (device_ == 0) return;
+  if (!open_) return;
+  open_ = false;
   Drain();
-  SDL_CloseAudioDevice(device_);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -22,8 +22,13 @@ class SdlSoundOutput final : public StreamOutput {
   void Close() override;
 
  private:
+  std::string OpenDevice();
+  void StopDevice() override;
+  bool StartDevice() override;
+  bool MayRest() const override;
   static void Fill(void* self, Uint8* stream, int bytes);
 
+  bool open_ = false;  // the audio subsystem
   SDL_AudioDeviceID device_ = 0;
 };
 

@@ -48,10 +48,6 @@ timespec Timespec(std::int64_t us) {
 
 }  // namespace
 
-bool TerminalAvailable() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-
 std::unique_ptr<Device> OpenTerminal(const TerminalDeviceOptions& options, std::string& error) {
   return TerminalDevice::Open(options, error);
 }
@@ -128,7 +124,7 @@ void TerminalDevice::WriteOn() {
 }
 
 void TerminalDevice::Sleep(const Nap& nap) {
-  std::int64_t untilUs = nap.untilUs;
+  std::int64_t untilUs = WithSoundUpkeep(nap).untilUs;
   if (decoder_.Pending()) untilUs = std::min(untilUs, lastByteUs_ + kEscapeTimeoutUs);
   for (;;) {
     const bool writing = Writing();

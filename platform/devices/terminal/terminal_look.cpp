@@ -57,19 +57,6 @@ GraphicsMode BestGraphics(char** envp, const TerminalReplies& replies) {
 
 }  // namespace
 
-std::optional<GraphicsMode> ParseGraphicsMode(std::string_view name) {
-  if (name == "symbols") return GraphicsMode::Symbols;
-  if (name == "sixel") return GraphicsMode::Sixel;
-  if (name == "kitty") return GraphicsMode::Kitty;
-  return std::nullopt;
-}
-
-std::optional<bool> ParseSymbolSet(std::string_view name) {
-  if (name == "blocks") return false;
-  if (name == "sextants") return true;
-  return std::nullopt;
-}
-
 TerminalLook DetectLook(char** envp, const TerminalReplies& replies,
                         std::optional<GraphicsMode> asked, std::optional<bool> sextantsAsked,
                         std::string& notice) {

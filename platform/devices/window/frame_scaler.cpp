@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::sdl {
 namespace {
@@ -76,11 +77,23 @@ void FrameScaler::Scale(const Raster& raster, const Palette& palette, const Rect
                         std::uint32_t* out, int pitch) const {
   std::uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = Pixel(palette[i]);
+  // A line whose two raster rows are alike is that row scaled across: the same as the line
+  // before it when that one came from a row alike too (the screen's flat stretches, its text's
+  // repeated rows), and then copied.
+  const std::uint32_t* copyable = nullptr;
+  const std::uint8_t* copyableRow = nullptr;
   for (int y = part.y; y < part.y + part.height; ++y) {
     const Tap& row = rows_[static_cast<std::size_t>(y)];
     const std::uint8_t* upper = &raster[row.first * kScreenWidth];
     const std::uint8_t* lower = &raster[row.second * kScreenWidth];
     auto* line = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + y * pitch);
+    const bool alike = upper == lower || std::memcmp(upper, lower, kScreenWidth) == 0;
+    if (alike && copyable != nullptr && std::memcmp(copyableRow, upper, kScreenWidth) == 0) {
+      std::memcpy(line + part.x, copyable + part.x, sizeof(std::uint32_t) * part.width);
+      continue;
+    }
+    copyable = alike ? line : nullptr;
+    copyableRow = upper;
     for (int x = part.x; x < part.x + part.width; ++x) {
       const Tap& column = columns_[static_cast<std::size_t>(x)];
       const int a = upper[column.first] & 0x0F;

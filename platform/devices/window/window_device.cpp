@@ -38,6 +38,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
     return nullptr;
   }
   TakeXErrors();
+  // Without a session bus SDL's D-Bus would try to start one (a process and tens of
+  // milliseconds before the window opens) for what it only asks of a bus already running.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("found no display (") + SDL_GetError() + ")";
     return nullptr;
@@ -125,7 +128,8 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void WindowDevice::Sleep(const Nap& nap) {
+void WindowDevice::Sleep(const Nap& asked) {
+  const Nap nap = WithSoundUpkeep(asked);
   // The sound's level leaves the picture on time, even while the game waits for a key.
   const bool overlayFirst = soundOverlayUntilUs_ < nap.untilUs;
   const std::int64_t untilUs = overlayFirst ? soundOverlayUntilUs_ : nap.untilUs;
