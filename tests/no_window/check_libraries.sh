@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program built without the window loads no library of SDL, X11 or Wayland (nor one that
-# draws for them), and plays its sound through ALSA. Usage: check_libraries.sh PROGRAM
+# draws for them), nor do the device modules beside it, and it plays its sound through ALSA (in
+# the terminal's module). Usage: check_libraries.sh PROGRAM
 set -euo pipefail
 program=$1
-libraries=$(ldd "$program")
+modules=("$(dirname "$program")"/tolimoza-*.so)
+libraries=$(ldd "$program" "${modules[@]}")
 video=$(grep -E 'lib(SDL2|X[A-Za-z0-9]*|xcb[a-z0-9-]*|wayland-[a-z]*|xkbcommon|decor-0|GL|GLX|EGL|OpenGL|drm|gbm)\.so' \
   <<<"$libraries" || true)
 if [ -n "$video" ]; then
