@@ -25,12 +25,13 @@ std::vector<std::function<void(const SpeakerChange&)>> watchers;
 void Change(std::uint16_t hz) {
   if (hz == currentHz) return;
   currentHz = hz;
-  ShowPictureBeforeSound();
+  // The change belongs to the moment the game made it; a picture shown first does not delay it.
   const SpeakerChange change{NowUs(), hz};
+  ShowPictureBeforeSound();
   if (keeping) timeline.push_back(change);
   for (const auto& watcher : watchers) watcher(change);
   trace::SpeakerChanged(hz);
-  HandSpeakerChange(change.atUs, hz);
+  HandSpeakerChange(NowUs(), hz);
 }
 
 }  // namespace
