@@ -19,14 +19,6 @@ using platform::WriteString;
 
 class ConsoleTest : public testing_support::HeadlessTest {
  protected:
-  static const platform::Console& Console() { return platform::TheScreen().console; }
-  static const platform::ConsoleCell& Cell(int column, int row) {
-    return Console().cells[(row - 1) * 80 + (column - 1)];
-  }
-  static void ExpectCursorAt(int column, int row) {
-    EXPECT_EQ(Console().column, column);
-    EXPECT_EQ(Console().row, row);
-  }
   // Writes the row's number at the start of every row, so that scrolling can be followed.
   static void NumberRows() {
     for (int row = 1; row <= 25; ++row) {

@@ -26,14 +26,6 @@ using platform::SetConsoleColour;
 
 class LineInputTest : public testing_support::HeadlessTest {
  protected:
-  static const platform::Console& Console() { return platform::TheScreen().console; }
-  static const platform::ConsoleCell& Cell(int column, int row) {
-    return Console().cells[(row - 1) * 80 + (column - 1)];
-  }
-  static void ExpectCursorAt(int column, int row) {
-    EXPECT_EQ(Console().column, column);
-    EXPECT_EQ(Console().row, row);
-  }
   // ReadLine into a buffer of size characters and a few more, all '#' beforehand, so that what
   // was written beyond the text shows.
   static std::string ReadLineInto(std::uint16_t size) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/state/screen.h"
+
 namespace testing_support {
 
 class HeadlessTest : public ::testing::Test {
@@ -27,6 +29,15 @@ class HeadlessTest : public ::testing::Test {
   static std::uint8_t Pixel(int x, int y);
   // A console row (1..25) as the text dump shows it: UTF-8, trailing blanks removed.
   static std::string ConsoleRow(int row);
+  static const platform::Console& Console() { return platform::TheScreen().console; }
+  // A console cell, column 1..80 and row 1..25.
+  static const platform::ConsoleCell& Cell(int column, int row) {
+    return Console().cells[(row - 1) * platform::kTextColumns + (column - 1)];
+  }
+  static void ExpectCursorAt(int column, int row) {
+    EXPECT_EQ(Console().column, column);
+    EXPECT_EQ(Console().row, row);
+  }
 };
 
 }  // namespace testing_support
