@@ -21,6 +21,7 @@
 namespace {
 
 using desktop::RgbImage;
+using window_run::SameTable;
 
 constexpr const char* kOldTable = "30 ANA\r\n20 LUIS\r\n10 PEPE\r\n\x1A";
 constexpr int kWinMs = 120'000;  // the won game's tones and tunes take about 30 s
@@ -29,17 +30,6 @@ constexpr int kWinMs = 120'000;  // the won game's tones and tunes take about 30
 // name.
 std::string KeysUpToTheName() {
   return testing_support::WinningKeys() + "\"EV\"";
-}
-
-// The table of best scores below the board: the part of the screen that shows the name prompt.
-bool SameTable(const RgbImage& shown, const RgbImage& expected) {
-  if (shown.width != expected.width || shown.height != expected.height) return false;
-  for (int y = 219; y <= 302; ++y) {
-    for (int x = 200; x <= 602; ++x) {
-      if (!std::equal(shown.At(x, y), shown.At(x, y) + 3, expected.At(x, y))) return false;
-    }
-  }
-  return true;
 }
 
 enum class Leave { CloseTheWindow, PressCtrlC, SendSigint };

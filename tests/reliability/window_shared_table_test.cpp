@@ -17,22 +17,12 @@
 namespace {
 
 using desktop::RgbImage;
+using window_run::SameTable;
 
 constexpr const char* kTable = "5 ANA\r\n0 LUIS\r\n0 PEPE\r\n\x1A";
 constexpr int kGameMs = 120'000;
 const std::vector<std::string> kQuiet = {"--square-pixels", "--scale=1", "--mute"};
 const std::vector<std::string> kDummySound = {"SDL_AUDIODRIVER=dummy"};
-
-// The table below the board: the part of the screen that shows the name prompt.
-bool SameTable(const RgbImage& shown, const RgbImage& expected) {
-  if (shown.width != expected.width || shown.height != expected.height) return false;
-  for (int y = 219; y <= 302; ++y) {
-    for (int x = 200; x <= 602; ++x) {
-      if (!std::equal(shown.At(x, y), shown.At(x, y) + 3, expected.At(x, y))) return false;
-    }
-  }
-  return true;
-}
 
 std::vector<std::string> With(std::vector<std::string> options, const std::string& keys) {
   options.insert(options.begin(), "--keys=" + keys);

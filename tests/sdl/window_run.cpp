@@ -203,4 +203,14 @@ std::string WindowRunTest::TimeOfDay(std::uint32_t h) {
   return text;
 }
 
+bool SameTable(const desktop::RgbImage& shown, const desktop::RgbImage& expected) {
+  if (shown.width != expected.width || shown.height != expected.height) return false;
+  for (int y = 219; y <= 302; ++y) {
+    for (int x = 200; x <= 602; ++x) {
+      if (!std::equal(shown.At(x, y), shown.At(x, y) + 3, expected.At(x, y))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace window_run

@@ -72,4 +72,8 @@ class WindowRunTest : public ::testing::Test {
   std::string binary_;
 };
 
+// Whether the table of best scores below the board (the part of the screen that shows the name
+// prompt) is the same in both pictures.
+bool SameTable(const desktop::RgbImage& shown, const desktop::RgbImage& expected);
+
 }  // namespace window_run
