@@ -31,6 +31,15 @@ double Seconds() {
 
 }  // namespace
 
+void HearSigint(posix_spawnattr_t& attributes) {
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+}
+
 GameProcess::GameProcess(const fs::path& folder, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& runAs) {
   const char* binary = std::getenv("TOLIMOZA_BINARY");
@@ -46,14 +55,8 @@ GameProcess::GameProcess(const fs::path& folder, const std::vector<std::string>&
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  // A game started in the background from a shell has SIGINT ignored; this one hears it.
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  HearSigint(attributes);
   std::vector<std::string> words = runAs;
   words.emplace_back(binary);
   words.insert(words.end(), arguments.begin(), arguments.end());

@@ -5,6 +5,7 @@
 // instead of holding it).
 #pragma once
 
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -13,6 +14,11 @@
 #include <vector>
 
 namespace reliability {
+
+// Spawn attributes, initialised, under which the game hears SIGINT: a game started in the
+// background from a shell has SIGINT ignored, and would keep it so. posix_spawnattr_destroy
+// them after the spawn.
+void HearSigint(posix_spawnattr_t& attributes);
 
 struct Ended {
   int status = -1;  // the exit status; 128 + N for signal N; -1 when the watchdog had to kill it

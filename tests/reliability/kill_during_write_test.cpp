@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/reliability/game_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -84,14 +86,8 @@ class WatchedGame {
     posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // A game started from a shell in the background has SIGINT ignored; this one hears it.
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    reliability::HearSigint(attributes);
     std::string arg0 = binary, arg1 = "--headless", arg2 = "--keys=" + keysFile;
     char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
     const int error = posix_spawn(&pid_, binary, &actions, &attributes, argv, environ);
