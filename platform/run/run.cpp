@@ -96,7 +96,8 @@ std::optional<TextCursor> CursorAt(std::int64_t nowUs, const Palette& palette) {
   return TextCursor{console.column, console.row, palette[cell.colour & 0x0F], lit};
 }
 
-// When the next frame should be shown, kNever when nothing will change.
+// When the next frame should be shown, kNever when nothing will change. A frame that is due
+// may be due in the past: its beat, which the frame after it keeps.
 std::int64_t NextFrameUs(std::int64_t nowUs, const std::optional<TextCursor>& cursor) {
   const std::int64_t periodUs = device->FramePeriodUs();
   if (periodUs == kNever) return kNever;
@@ -104,7 +105,7 @@ std::int64_t NextFrameUs(std::int64_t nowUs, const std::optional<TextCursor>& cu
   if (!shown.any) return nowUs;
   const bool changed =
       shown.lost || TheScreen().revision != shown.revision || cursor != shown.cursor;
-  if (changed) return std::max(nowUs, shown.beatUs + periodUs);
+  if (changed) return shown.beatUs + periodUs;
   if (Reading()) return (nowUs / kBlinkUs + 1) * kBlinkUs;
   return kNever;
 }

@@ -164,16 +164,22 @@ TEST(RunLoop, AFrameIsShownWhenTheScreenChangedAtMostOnceAPeriodAndNeverHoldsUpA
 
 TEST(RunLoop, ABusyStretchOfShortPausesShowsEveryFrameOnTheDisplaysBeatAndKeepsItsLength) {
   // As the intro: 500 changes, each followed by Delay(1), at 60 Hz, on media whose frames cost
-  // nothing, a fifth of a period, and more than half of one.
+  // nothing, a fifth of a period, and more than half of one; and one whose sleeps end late,
+  // whose frames are each shown a little after their beat without the beat drifting.
   const struct {
     std::int64_t costUs;
+    std::int64_t lateUs;
     std::size_t fewestFrames;
     std::int64_t longestGapUs;
-  } media[] = {{0, 30, 16'667}, {3'500, 30, 16'667 + 1'000}, {9'000, 14, 2 * 16'667 + 1'000}};
+  } media[] = {{0, 0, 30, 16'667},
+               {3'500, 0, 30, 16'667 + 1'000},
+               {9'000, 0, 14, 2 * 16'667 + 1'000},
+               {3'500, 2'000, 30, 16'667 + 1'000 + 2'000}};
   for (const auto& medium : media) {
     TestDevice device;
     device.framePeriodUs = 16'667;
     device.presentCostUs = medium.costUs;
+    device.lateUs = medium.lateUs;
     platform::BeginRun(device, 0);
     platform::WriteString("*");
     platform::Delay(100);

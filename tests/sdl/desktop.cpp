@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -199,29 +200,41 @@ bool ReadXwd(const std::string& bytes, RgbImage& image, std::string& error) {
   const std::uint32_t bytesPerLine = word(12);
   const std::uint32_t masks[3] = {word(14), word(15), word(16)};
   const std::size_t data = headerSize + word(19) * kColourBytes;
-  if (format != 2 || bitsPerPixel != 32 ||
+  if (format != 2 || (bitsPerPixel != 16 && bitsPerPixel != 32) ||
       data + std::size_t{bytesPerLine} * height > bytes.size()) {
-    error = "not a 32-bit ZPixmap window dump";
+    error = "not a 16- or 32-bit ZPixmap window dump";
     return false;
   }
+  const std::size_t pixelBytes = bitsPerPixel / 8;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.rgb.assign(std::size_t{width} * height * 3, 0);
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = data + std::size_t{y} * bytesPerLine + x * 4;
+      const std::size_t at = data + std::size_t{y} * bytesPerLine + x * pixelBytes;
       std::uint32_t pixel = 0;
-      for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t byte = static_cast<std::uint8_t>(bytes[at + (msbFirst ? i : 3 - i)]);
-        pixel = pixel << 8 | byte;
+      for (std::size_t i = 0; i < pixelBytes; ++i) {
+        const std::size_t byte = msbFirst ? i : pixelBytes - 1 - i;
+        pixel = pixel << 8 | static_cast<std::uint8_t>(bytes[at + byte]);
       }
       for (int channel = 0; channel < 3; ++channel) {
+        // A channel of fewer than 8 bits is its value's top bits, as a screen of fewer colours
+        // keeps them.
+        const std::uint32_t mask = masks[channel];
+        const int bits = std::popcount(mask);
         image.rgb[(std::size_t{y} * width + x) * 3 + channel] =
-            static_cast<std::uint8_t>((pixel & masks[channel]) >> Shift(masks[channel]));
+            static_cast<std::uint8_t>(((pixel & mask) >> Shift(mask)) << (8 - bits));
       }
     }
   }
   return true;
+}
+
+RgbImage KeptBits(RgbImage image, const int bits[3]) {
+  for (std::size_t i = 0; i < image.rgb.size(); ++i) {
+    image.rgb[i] = static_cast<std::uint8_t>(image.rgb[i] & (0xFF << (8 - bits[i % 3])));
+  }
+  return image;
 }
 
 std::string Difference(const RgbImage& shown, const RgbImage& expected) {

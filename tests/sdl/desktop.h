@@ -68,8 +68,11 @@ struct RgbImage {
 // Empty when the images are equal, else how they differ.
 std::string Difference(const RgbImage& shown, const RgbImage& expected);
 
-// An X window dump (xwd's format) of a TrueColor visual; false with the reason when it is not.
+// An X window dump (xwd's format) of a 16- or 32-bit TrueColor visual; false with the reason
+// when it is not.
 bool ReadXwd(const std::string& bytes, RgbImage& image, std::string& error);
+// The image with only the top bits of each channel (red, green, blue) that a screen keeps.
+RgbImage KeptBits(RgbImage image, const int bits[3]);
 // The screenshot PNG that the game writes, with its palette applied.
 RgbImage ReadScreenshot(const std::string& path);
 

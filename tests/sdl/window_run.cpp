@@ -37,10 +37,11 @@ void WindowRunTest::SetUp() {
   root_ = pattern;
 }
 
-void WindowRunTest::UseScreen(int width, int height) {
+void WindowRunTest::UseScreen(int width, int height, int depth) {
   xvfb_.Stop();
   std::string error;
-  ASSERT_TRUE(xvfb_.Start(error, std::to_string(width) + "x" + std::to_string(height) + "x24"))
+  ASSERT_TRUE(xvfb_.Start(
+      error, std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth)))
       << error;
   screenWidth_ = width;
   screenHeight_ = height;

@@ -21,8 +21,8 @@ class WindowRunTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The test's X server again, with one screen of this size.
-  void UseScreen(int width, int height);
+  // The test's X server again, with one screen of this size and depth.
+  void UseScreen(int width, int height, int depth = 24);
 
   // A fresh folder for one run of the game, with the table of best scores the game needs.
   std::string GameFolder(const std::string& name, const std::string& scores = "");

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The game in a real window: with square pixels at scale 1 the window shows exactly what a
-// headless run of the same keys shows; by default the picture fills a 4 : 3 frame letterboxed in
-// any window; a game played there and recorded replays headless to the same end.
+// headless run of the same keys shows, on a screen of 16-bit colour too; by default the picture
+// fills a 4 : 3 frame letterboxed in any window; a game played there and recorded replays headless
+// to the same end.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -94,6 +95,35 @@ TEST_F(RecordedGame, TheWindowShowsTheHeadlessPicturesAndItsRecordingReplaysTheG
   EXPECT_EQ(ReadFile(replay + "/result.dat"), ReadFile(window + "/result.dat"));
   EXPECT_EQ(Difference(desktop::ReadScreenshot(replay + "/final.png"),
                        desktop::ReadScreenshot(window + "/final.png")),
+            "");
+}
+
+using FewerColours = window_run::WindowRunTest;
+
+// A screen whose pixels are not the window's usual 32 bits takes the picture through a copy
+// of its own: a card turned and the cursor moved over the dealt board, each shown only where
+// it changed, still give the headless picture, to the bits the screen keeps.
+TEST_F(FewerColours, ASixteenBitScreenShowsTheHeadlessPicture) {
+  UseScreen(1280, 1024, 16);
+  const std::string headless = GameFolder("headless");
+  const std::optional<std::uint32_t> start = StableStart(headless);
+  ASSERT_TRUE(start) << "no time of day with a steady deal";
+  const std::string keys =
+      TimeOfDay(*start) + " \"1\" enter wait:2500 enter wait:300 right wait:300 right";
+  WriteFile(headless + "/play.keys", keys);
+  ASSERT_EQ(Headless(headless, {"--keys=play.keys", "--screenshot=shot.png"}), 3);
+  const int bits[3] = {5, 6, 5};
+  const RgbImage expected =
+      desktop::KeptBits(desktop::ReadScreenshot(headless + "/shot.png"), bits);
+
+  const std::string window = GameFolder("window");
+  WriteFile(window + "/play.keys", keys);
+  const auto game =
+      StartWindow(window, {"--keys=play.keys", "--square-pixels", "--scale=1", "--mute"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "the window never appeared";
+  EXPECT_EQ(Difference(CaptureUntil(id, [&](const RgbImage& shown) { return shown == expected; }),
+                       expected),
             "");
 }
 

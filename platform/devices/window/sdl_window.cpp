@@ -31,8 +31,7 @@ std::optional<Size> UsableArea() {
   return Size{usable.w, usable.h};
 }
 
-// A surface of this size for the scaler's 0x00RRGGBB pixels (the common window format, so that
-// copies are plain ones), or the one given if it already is.
+// A surface of this size for the scaler's 0x00RRGGBB pixels, or the one given if it already is.
 SDL_Surface* Fit(SDL_Surface* surface, int width, int height) {
   if (surface != nullptr && surface->w == width && surface->h == height) return surface;
   SDL_FreeSurface(surface);
@@ -99,8 +98,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
 }
 
 void SdlWindow::Close() {
-  SDL_FreeSurface(frame_);
-  frame_ = nullptr;
+  SDL_FreeSurface(staging_);
+  staging_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -112,11 +111,23 @@ void SdlWindow::SetPicture(const Raster& picture, const Palette& palette) {
   palette_ = palette;
 }
 
-void SdlWindow::Compose(const Rect& part) {
-  SDL_LockSurface(frame_);
-  scaler_.Scale(picture_, palette_, part, static_cast<std::uint32_t*>(frame_->pixels),
-                frame_->pitch);
-  SDL_UnlockSurface(frame_);
+bool SdlWindow::Compose(SDL_Surface* window, const Rect& part) {
+  if (part.width <= 0 || part.height <= 0) return true;
+  // The scaler writes the window's own pixels when they are in its format (X11's usual one),
+  // so that the frame is held once; any other format takes them through a surface of its own.
+  const bool direct = window->format->format == SDL_PIXELFORMAT_RGB888;
+  if (!direct) staging_ = Fit(staging_, frameRect_.width, frameRect_.height);
+  SDL_Surface* target = direct ? window : staging_;
+  if (target == nullptr) return false;
+  SDL_LockSurface(target);
+  auto* origin = static_cast<std::uint8_t*>(target->pixels);
+  if (direct) origin += frameRect_.y * target->pitch + frameRect_.x * 4;
+  scaler_.Scale(picture_, palette_, part, reinterpret_cast<std::uint32_t*>(origin), target->pitch);
+  SDL_UnlockSurface(target);
+  if (direct) return true;
+  SDL_Rect from{part.x, part.y, part.width, part.height};
+  SDL_Rect at{frameRect_.x + part.x, frameRect_.y + part.y, part.width, part.height};
+  return SDL_BlitSurface(target, &from, window, &at) == 0;
 }
 
 SDL_Rect SdlWindow::CursorBox(const TextCursor& cursor) const {
@@ -133,33 +144,25 @@ bool SdlWindow::Present() {
   SDL_Surface* window = SDL_GetWindowSurface(window_);
   if (window == nullptr) return false;
   const Rect frame = FrameIn({window->w, window->h}, aspect_);
-  const bool whole = needsRedraw_ || frame != frameRect_ || frame_ == nullptr;
+  const bool whole = needsRedraw_ || frame != frameRect_;
   if (!whole && changed_.Empty() && cursor_ == shownCursor_) return false;
   SDL_Rect changed[4];
   int changes = 0;
   if (whole) {
     frameRect_ = frame;
-    frame_ = Fit(frame_, frame.width, frame.height);
-    if (frame_ == nullptr) return false;
     scaler_.Resize({frame.width, frame.height});
-    Compose({0, 0, frame.width, frame.height});
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect at{frame.x, frame.y, frame.width, frame.height};
-    SDL_BlitSurface(frame_, nullptr, window, &at);
+    if (!Compose(window, {0, 0, frame.width, frame.height})) return false;
   } else {
     const Rect part = scaler_.Affected(changed_);
     if (part.width > 0) {
-      Compose(part);
-      SDL_Rect from{part.x, part.y, part.width, part.height};
-      SDL_Rect at{frame.x + part.x, frame.y + part.y, part.width, part.height};
-      SDL_BlitSurface(frame_, &from, window, &at);
-      changed[changes++] = at;
+      if (!Compose(window, part)) return false;
+      changed[changes++] = {frame.x + part.x, frame.y + part.y, part.width, part.height};
     }
     if (shownCursor_) {
       // Put back what the cursor covered.
-      SDL_Rect box = CursorBox(*shownCursor_);
-      SDL_Rect from{box.x - frame.x, box.y - frame.y, box.w, box.h};
-      SDL_BlitSurface(frame_, &from, window, &box);
+      const SDL_Rect box = CursorBox(*shownCursor_);
+      if (!Compose(window, {box.x - frame.x, box.y - frame.y, box.w, box.h})) return false;
       changed[changes++] = box;
     }
   }

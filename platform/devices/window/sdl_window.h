@@ -61,8 +61,9 @@ class SdlWindow {
   std::optional<std::pair<int, int>> ScreenPixelAt(int x, int y) const;
 
  private:
-  // Works out the part of the frame (in frame_'s own coordinates) again from the picture.
-  void Compose(const Rect& part);
+  // Works out the part of the frame (in the frame's own coordinates) again from the picture,
+  // into the window's surface; false if it could not.
+  bool Compose(SDL_Surface* window, const Rect& part);
   SDL_Rect CursorBox(const TextCursor& cursor) const;
 
   Aspect aspect_ = Aspect::Monitor;
@@ -71,7 +72,7 @@ class SdlWindow {
   Palette palette_{};
   RasterBox changed_;  // of the picture since it was last shown
   FrameScaler scaler_;
-  SDL_Surface* frame_ = nullptr;  // the picture at the frame's size, without the cursor
+  SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not the scaler's format
   Rect frameRect_;
   std::optional<TextCursor> cursor_;
   std::optional<TextCursor> shownCursor_;
