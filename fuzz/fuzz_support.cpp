@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -80,10 +82,26 @@ std::vector<platform::ScriptKey> KeysFrom(std::string_view text) {
   return KeysFrom(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+namespace {
+
+// Keys made from the fuzzer's bytes, given in order.
+class ListedKeys final : public platform::ScriptKeys {
+ public:
+  explicit ListedKeys(std::vector<platform::ScriptKey> keys) : keys_(std::move(keys)) {}
+  std::optional<platform::ScriptKey> Next() override {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+
+ private:
+  std::vector<platform::ScriptKey> keys_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
 void TypeKeys(std::vector<platform::ScriptKey> keys) {
-  platform::ScriptKeys script;
-  for (const platform::ScriptKey& key : keys) script.Add(key);
-  platform::TypeScriptKeys(std::move(script));
+  platform::TypeScriptKeys(std::make_unique<ListedKeys>(std::move(keys)));
 }
 
 void Require(bool ok, const char* what) {

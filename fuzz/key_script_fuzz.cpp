@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the key-script parser: any text gives either a script or one clear error, a single
 // line "line N: ..." or "line N, column M: ..." whose N is a line of the text, with no control
-// character in it.
+// character in it; and read a few bytes at a time, it gives the same.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -38,16 +38,38 @@ std::size_t ErrorLine(std::string_view error) {
   return line;
 }
 
+// Whether two readings of a script gave the same keys and shots.
+bool Same(const platform::KeyScriptContents& a, const platform::KeyScriptContents& b) {
+  const auto sameKey = [](const platform::ScriptKey& x, const platform::ScriptKey& y) {
+    return x.key.code == y.key.code && x.key.scan == y.key.scan && x.waitMs == y.waitMs;
+  };
+  const auto sameShot = [](const platform::ScriptShot& x, const platform::ScriptShot& y) {
+    return x.afterKeys == y.afterKeys && x.file == y.file;
+  };
+  return a.timeOfDay == b.timeOfDay &&
+         std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(), sameKey) &&
+         std::equal(a.shots.begin(), a.shots.end(), b.shots.begin(), b.shots.end(), sameShot);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
-  const std::optional<platform::KeyScript> script = platform::ParseKeyScript(text, error);
+  const std::optional<platform::KeyScriptContents> script =
+      platform::ParseKeyScriptContents(text, error);
+  // Read in chunks of a few bytes, every token and character that can be split is split
+  // somewhere: the script reads the same.
+  std::string smallError;
+  const std::optional<platform::KeyScriptContents> small =
+      platform::ParseKeyScriptContents(text, smallError, 1 + size % 5);
+  fuzzing::Require(smallError == error, "another error when read in small chunks");
+  fuzzing::Require(!script == !small && (!script || Same(*script, *small)),
+                   "another script when read in small chunks");
   if (script) {
     fuzzing::Require(error.empty(), "a script and an error both");
     for (const platform::ScriptShot& shot : script->shots) {
-      fuzzing::Require(shot.afterKeys <= script->keys.Size(), "a shot after the last key");
+      fuzzing::Require(shot.afterKeys <= script->keys.size(), "a shot after the last key");
       fuzzing::Require(!shot.file.empty(), "a shot without a file");
     }
     return 0;

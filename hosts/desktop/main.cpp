@@ -62,9 +62,11 @@ void CheckOutputs(const Options& options, const KeyScript& script) {
   for (const auto& output : outputs) {
     if (!output.file.empty() && !CheckOutput(output.file, output.what, error)) Usage(error);
   }
-  for (const ScriptShot& shot : script.shots) {
+  const auto checkShot = [&error](const ScriptShot& shot) {
     if (!CheckOutput(shot.file, "key script's shot", error, true)) Usage(error);
-  }
+  };
+  std::string unread;
+  if (!ForEachShot(script, checkShot, unread)) Usage(unread);
 }
 
 void RegisterOutputs(const Options& options, bool virtualClock) {
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
   BeginRun(device, startTime);
   SetComforts(tolimoza_main::ComfortsOf(options->presentation));
   SetGameLanguage(options->presentation.language.value_or(Language::Spanish));
-  TypeKeyScript(std::move(script));
+  TypeKeyScript(script);
   if (!options->traceFile.empty() && !trace::Start(options->traceFile, error)) {
     device.Shutdown();
     Usage(error);

@@ -10,26 +10,9 @@
 
 namespace platform {
 
-void ScriptKeys::Reserve(std::size_t keys, std::size_t waits) {
-  keys_.reserve(keys);
-  waits_.reserve(waits);
-}
-
-void ScriptKeys::Add(ScriptKey key) {
-  if (key.waitMs != 0) waits_.push_back({keys_.size(), key.waitMs});
-  keys_.push_back(key.key);
-}
-
-ScriptKey ScriptKeys::At(std::size_t index) const {
-  const auto wait = std::lower_bound(waits_.begin(), waits_.end(), index,
-                                     [](const Wait& w, std::size_t i) { return w.key < i; });
-  const bool waits = wait != waits_.end() && wait->key == index;
-  return {keys_.at(index), waits ? wait->ms : 0};
-}
-
-void KeyArrivals::TypeScript(ScriptKeys keys) {
+void KeyArrivals::TypeScript(std::unique_ptr<ScriptKeys> keys) {
   script_ = std::move(keys);
-  nextScriptKey_ = 0;
+  nextScriptKey_ = script_ ? script_->Next() : std::nullopt;
   lastScriptArrivalUs_ = 0;
   heldBack_ = false;
 }
@@ -49,8 +32,8 @@ bool KeyArrivals::LiveHeldBack(const KeyQueue& queue) const {
 }
 
 std::int64_t KeyArrivals::ScriptDueUs() const {
-  if (nextScriptKey_ >= script_.Size()) return kNever;
-  return lastScriptArrivalUs_ + script_.At(nextScriptKey_).waitMs * 1000;
+  if (!nextScriptKey_) return kNever;
+  return lastScriptArrivalUs_ + nextScriptKey_->waitMs * 1000;
 }
 
 std::int64_t KeyArrivals::Deliver(std::int64_t nowUs, KeyQueue& queue, const Arrived& arrived) {
@@ -60,12 +43,14 @@ std::int64_t KeyArrivals::Deliver(std::int64_t nowUs, KeyQueue& queue, const Arr
     const std::int64_t liveUs = live_.empty() ? kNever : live_.front().atUs;
     const bool scriptFirst = scriptUs <= nowUs && scriptUs <= liveUs;
     if (scriptFirst && !queue.Full()) {
-      const Key key = script_.At(nextScriptKey_++).key;
+      const Key key = nextScriptKey_->key;
       queue.Push(key);
       lastScriptArrivalUs_ = heldBack_ ? nowUs : scriptUs;
       heldBack_ = false;
       arrived(key, lastScriptArrivalUs_);
       lastUs = lastScriptArrivalUs_;
+      // Read on only once the key has arrived: a reading that fails ends the run after it.
+      nextScriptKey_ = script_->Next();
     } else if (liveUs <= nowUs && !LiveHeldBack(queue)) {
       // Behind a script key held back, live keys still arrive: into a full queue, so dropped.
       if (scriptFirst) heldBack_ = true;

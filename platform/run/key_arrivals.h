@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/services/keyboard.h"
@@ -18,23 +20,13 @@ struct ScriptKey {
   std::int64_t waitMs = 0;  // after the previous key arrived (or after the start)
 };
 
-// A script's keys, kept small: two bytes a key, and the waits apart for the keys that have one.
-// In a script's text a key takes a byte at least and a wait seven, so that with room made for
-// them first the keys never cost more than about twice the text.
+// A script's keys in order, given one at a time: only the next one is held, however long the
+// script.
 class ScriptKeys {
  public:
-  void Reserve(std::size_t keys, std::size_t waits);
-  void Add(ScriptKey key);
-  std::size_t Size() const { return keys_.size(); }
-  ScriptKey At(std::size_t index) const;
-
- private:
-  struct Wait {
-    std::size_t key = 0;
-    std::int64_t ms = 0;
-  };
-  std::vector<Key> keys_;
-  std::vector<Wait> waits_;  // in the order of their keys
+  virtual ~ScriptKeys() = default;
+  // The next key, or nullopt after the last.
+  virtual std::optional<ScriptKey> Next() = 0;
 };
 
 class KeyArrivals {
@@ -44,7 +36,7 @@ class KeyArrivals {
 
   // The script's keys arrive at their times, each only when the queue has room: a key due while
   // the queue is full is held back and arrives when room appears.
-  void TypeScript(ScriptKeys keys);
+  void TypeScript(std::unique_ptr<ScriptKeys> keys);
   // A live key arrives on the clock's next whole millisecond after nowUs (which a recording's
   // wait: tokens give exactly); if the queue is full then, it is dropped, as on the PC. A key of
   // a pointer's walk (waitsForRoom) is held back instead, like a script's; the keys typed after
@@ -72,8 +64,8 @@ class KeyArrivals {
 
   std::int64_t ScriptDueUs() const;
 
-  ScriptKeys script_;
-  std::size_t nextScriptKey_ = 0;
+  std::unique_ptr<ScriptKeys> script_;
+  std::optional<ScriptKey> nextScriptKey_;
   std::int64_t lastScriptArrivalUs_ = 0;
   bool heldBack_ = false;
   std::deque<LiveKey> live_;

@@ -248,7 +248,7 @@ void ShowPictureBeforeSound() {
   wokeLateUs += device->NowUs() - nowUs;
 }
 
-void TypeScriptKeys(ScriptKeys keys) {
+void TypeScriptKeys(std::unique_ptr<ScriptKeys> keys) {
   arrivals.TypeScript(std::move(keys));
 }
 

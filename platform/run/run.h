@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,7 +50,7 @@ void ShowPictureBeforeSound();
 void HandSpeakerChange(std::int64_t atUs, std::uint16_t hz);
 
 // Keys typed at their times, after the start and after each other.
-void TypeScriptKeys(ScriptKeys keys);
+void TypeScriptKeys(std::unique_ptr<ScriptKeys> keys);
 // Called for each key as it arrives in the queue (a recording).
 void OnKeyArrival(KeyArrivals::Arrived arrived);
 // Called each time the game asks for a key, with how many it has taken so far (screenshots).

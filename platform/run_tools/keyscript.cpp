@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Parsing key scripts and typing them: each key arrives at its time and waits in the type-ahead
-// queue until the game asks for it; a key arrives only when the queue has room.
+// queue until the game asks for it; a key arrives only when the queue has room. A script is read
+// a token at a time, as often as needed: checked whole before the run, then by the keys typed and
+// by the shots taken, each reading at its own place in the text.
 #include "platform/run_tools/keyscript.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "platform/run/run.h"
@@ -50,16 +48,37 @@ std::string Shown(std::string_view word) {
   return shown;
 }
 
+// One character of the text, taken off it; nullopt for a sequence that is no UTF-8 (one byte is
+// taken then). There must be a byte ahead.
+std::optional<char32_t> TakeCharacter(ScriptBytes& bytes) {
+  const int lead = bytes.Peek();
+  if (lead < 0x80) {
+    bytes.Skip();
+    return static_cast<char32_t>(lead);
+  }
+  char sequence[ScriptBytes::kLookAhead];
+  std::size_t length = 0;
+  while (length < std::size(sequence)) {
+    const int byte = bytes.Peek(length);
+    if (byte < 0) break;
+    sequence[length++] = static_cast<char>(byte);
+  }
+  std::string_view rest(sequence, length);
+  const std::optional<char32_t> ch = TakeUtf8(rest);
+  for (std::size_t taken = length - rest.size(); taken > 0; --taken) bytes.Skip();
+  return ch;
+}
+
 // Every byte of a script must be text, UTF-8 without NUL; the first that is not, by its line and
 // column (in characters, from 1).
-bool CheckText(std::string_view text, std::string& error) {
+bool CheckText(ScriptBytes& bytes, std::string& error) {
   int line = 1;
   int column = 1;
-  while (!text.empty()) {
+  while (bytes.Peek() >= 0) {
     const char* why = nullptr;
-    if (text.front() == '\0') {
+    if (bytes.Peek() == '\0') {
       why = "a NUL byte, which a text never holds";
-    } else if (const std::optional<char32_t> ch = TakeUtf8(text); !ch) {
+    } else if (const std::optional<char32_t> ch = TakeCharacter(bytes); !ch) {
       why = "not valid UTF-8";
     } else if (*ch == U'\n') {
       ++line;
@@ -93,122 +112,127 @@ std::optional<unsigned> ParseUnsigned(std::string_view text, unsigned max) {
   return value;
 }
 
-class Parser {
+// One reading of a script from its start, a token at a time: its keys and shots in order, each
+// key with the wait before it.
+class Reading {
  public:
-  Parser(std::string_view text, std::string& error) : text_(text), error_(error) {}
+  enum class Step { Key, Shot, End, Fault };
 
-  std::optional<KeyScript> Run() {
-    if (!CheckText(text_, error_)) return std::nullopt;
-    // A first reading only counts the keys and their waits, so that the second keeps them in
-    // room made for them, without growing.
-    counting_ = true;
-    if (!Read()) return std::nullopt;
-    counting_ = false;
-    script_.keys.Reserve(keyCount_, waitCount_);
-    Read();
-    return std::move(script_);
+  explicit Reading(std::shared_ptr<ScriptText> text) : bytes_(std::move(text)) {}
+
+  // The next key or shot. A fault is final: a token that is wrong, or a chunk that cannot be read
+  // as at first, so that no key or shot comes from bytes that the check did not see.
+  Step Next() {
+    const Step step = Advance();
+    if (bytes_.Failure().empty()) return step;
+    readFailed_ = true;
+    return Step::Fault;
+  }
+
+  ScriptKey Key() const { return key_; }
+  const ScriptShot& Shot() const { return shot_; }
+  std::optional<DayHundredths> TimeOfDay() const { return timeOfDay_; }
+  // The fault as a message says it, naming the file.
+  std::string Fault() const {
+    return readFailed_ ? bytes_.Failure() : bytes_.Text().Located(error_);
   }
 
  private:
-  bool Read() {
-    rest_ = text_;
-    line_ = 1;
-    pendingWaitMs_ = 0;
-    script_.shots.clear();
-    bool first = true;
-    while (SkipBlanksAndComments()) {
-      if (rest_.front() == '"') {
-        if (!QuotedText()) return false;
-      } else if (!Token(NextWord(), first)) {
-        return false;
+  Step Advance() {
+    for (;;) {
+      if (inText_) {
+        if (const std::optional<Step> step = TextCharacter()) return *step;
+        continue;
       }
-      first = false;
+      if (!SkipBlanksAndComments()) return Step::End;
+      const bool first = std::exchange(first_, false);
+      if (bytes_.Peek() == '"') {
+        bytes_.Skip();
+        inText_ = true;
+        textLine_ = line_;
+        continue;
+      }
+      TakeWord();
+      if (const std::optional<Step> step = Token(first)) return *step;
     }
-    return true;
   }
 
   bool SkipBlanksAndComments() {
-    while (!rest_.empty()) {
-      const char c = rest_.front();
+    for (int c = bytes_.Peek(); c >= 0; c = bytes_.Peek()) {
+      if (c == '#') {
+        while (bytes_.Peek() >= 0 && bytes_.Peek() != '\n') bytes_.Skip();
+        continue;
+      }
       if (c == '\n') {
         ++line_;
-      } else if (c == '#') {
-        rest_.remove_prefix(std::min(rest_.find('\n'), rest_.size()));
-        continue;
-      } else if (!std::isspace(static_cast<unsigned char>(c))) {
+      } else if (!std::isspace(c)) {
         return true;
       }
-      rest_.remove_prefix(1);
+      bytes_.Skip();
     }
     return false;
   }
 
-  std::string_view NextWord() {
-    std::size_t length = 0;
-    while (length < rest_.size() && !std::isspace(static_cast<unsigned char>(rest_[length])) &&
-           rest_[length] != '#') {
-      ++length;
+  void TakeWord() {
+    word_.clear();
+    for (int c = bytes_.Peek(); c >= 0 && !std::isspace(c) && c != '#'; c = bytes_.Peek()) {
+      word_ += static_cast<char>(c);
+      bytes_.Skip();
     }
-    const std::string_view word = rest_.substr(0, length);
-    rest_.remove_prefix(length);
-    return word;
   }
 
   // A fault of one token: "'<word>' <why>".
-  bool FailOn(std::string_view word, std::string_view why) {
+  Step FailOn(std::string_view word, std::string_view why) {
     std::string message = "'";
     message.append(Shown(word)).append("' ").append(why);
     return Fail(std::move(message));
   }
 
-  bool Fail(std::string message) {
+  Step Fail(std::string message) {
     error_ = "line " + std::to_string(line_) + ": " + message;
-    return false;
+    return Step::Fault;
   }
 
-  void AddKey(Key key) {
-    if (counting_) {
-      ++keyCount_;
-      waitCount_ += pendingWaitMs_ != 0;
-    } else {
-      script_.keys.Add({key, pendingWaitMs_});
-    }
-    pendingWaitMs_ = 0;
+  Step GiveKey(platform::Key key) {
+    key_ = {key, std::exchange(pendingWaitMs_, 0)};
+    ++keyCount_;
+    return Step::Key;
   }
 
-  bool QuotedText() {
-    const int startLine = line_;
-    rest_.remove_prefix(1);
-    while (!rest_.empty() && rest_.front() != '"') {
-      if (rest_.front() == '\\') {
-        if (rest_.size() < 2 || (rest_[1] != '"' && rest_[1] != '\\')) {
-          return Fail("unknown escape in text (only \\\" and \\\\)");
-        }
-        rest_.remove_prefix(1);
-      }
-      if (rest_.front() == '\n') ++line_;
-      const std::optional<char32_t> ch = TakeUtf8(rest_);
-      if (!ch) return Fail("text is not valid UTF-8");
-      const std::optional<std::uint8_t> code = UnicodeToCp437(*ch);
-      if (!code) return Fail("a character of the text cannot be typed (not in code page 437)");
-      AddKey({*code, 0});
-    }
-    if (rest_.empty()) {
-      line_ = startLine;
+  // Inside a quoted text: its next character as a key, or nothing at its closing quote.
+  std::optional<Step> TextCharacter() {
+    const int c = bytes_.Peek();
+    if (c < 0) {
+      line_ = textLine_;
       return Fail("text without its closing quote");
     }
-    rest_.remove_prefix(1);
-    return true;
+    if (c == '"') {
+      bytes_.Skip();
+      inText_ = false;
+      return std::nullopt;
+    }
+    if (c == '\\') {
+      const int escaped = bytes_.Peek(1);
+      if (escaped != '"' && escaped != '\\') {
+        return Fail("unknown escape in text (only \\\" and \\\\)");
+      }
+      bytes_.Skip();
+    }
+    if (bytes_.Peek() == '\n') ++line_;
+    const std::optional<char32_t> ch = TakeCharacter(bytes_);
+    if (!ch) return Fail("text is not valid UTF-8");
+    const std::optional<std::uint8_t> code = UnicodeToCp437(*ch);
+    if (!code) return Fail("a character of the text cannot be typed (not in code page 437)");
+    return GiveKey({*code, 0});
   }
 
-  bool Token(std::string_view word, bool first) {
-    const std::string lower = Lower(word);
-    if (const std::optional<Key> named = KeyNamed(lower)) {
-      AddKey(*named);
-      return true;
-    }
-    const std::size_t colon = lower.find(':');
-    const std::string_view head = std::string_view(lower).substr(0, colon);
+  // The key or shot a word gives, or nothing for a wait or the time of day.
+  std::optional<Step> Token(bool first) {
+    const std::string_view word = word_;
+    lower_ = Lower(word);
+    if (const std::optional<platform::Key> named = KeyNamed(lower_)) return GiveKey(*named);
+    const std::size_t colon = lower_.find(':');
+    const std::string_view head = std::string_view(lower_).substr(0, colon);
     const std::string_view argument =
         colon == std::string::npos ? std::string_view() : word.substr(colon + 1);
     if (colon != std::string::npos) {
@@ -216,14 +240,13 @@ class Parser {
         const std::optional<unsigned> code = ParseUnsigned(argument, 255);
         if (!code) return FailOn(word, "needs a code 0..255");
         const auto value = static_cast<std::uint8_t>(*code);
-        AddKey(head == "key" ? Key{value, 0} : Key{0, value});
-        return true;
+        return GiveKey(head == "key" ? platform::Key{value, 0} : platform::Key{0, value});
       }
       if (head == "wait") {
         const std::optional<unsigned> ms = ParseUnsigned(argument, 86'400'000);
         if (!ms) return FailOn(word, "needs milliseconds");
         pendingWaitMs_ += *ms;
-        return true;
+        return std::nullopt;
       }
       if (head == "shot") {
         if (argument.empty()) return Fail("'shot:' needs a file name");
@@ -231,15 +254,15 @@ class Parser {
           return FailOn(word, "must name a file in the run's folder (no absolute path, no '..')");
         }
         if (Shown(argument) != argument) return FailOn(word, "has a control character");
-        script_.shots.push_back(
-            {counting_ ? keyCount_ : script_.keys.Size(), std::string(argument)});
-        return true;
+        shot_.afterKeys = keyCount_;
+        shot_.file = argument;
+        return Step::Shot;
       }
       if (head == "time-of-day") {
         if (!first) return Fail("'time-of-day:' may only be the first token");
-        script_.timeOfDay = ParseTimeOfDay(argument);
-        if (!script_.timeOfDay) return FailOn(word, "needs HH:MM:SS.hh");
-        return true;
+        timeOfDay_ = ParseTimeOfDay(argument);
+        if (!timeOfDay_) return FailOn(word, "needs HH:MM:SS.hh");
+        return std::nullopt;
       }
     }
     std::string unknown = "unknown token '";
@@ -247,66 +270,175 @@ class Parser {
     return Fail(std::move(unknown));
   }
 
-  const std::string_view text_;
-  std::string_view rest_;
-  std::string& error_;
+  ScriptBytes bytes_;
   int line_ = 1;
+  bool first_ = true;
+  bool inText_ = false;
+  int textLine_ = 0;  // where the quoted text began
+  std::string word_;
+  std::string lower_;
   std::int64_t pendingWaitMs_ = 0;
-  bool counting_ = false;
   std::size_t keyCount_ = 0;
-  std::size_t waitCount_ = 0;
-  KeyScript script_;
+  ScriptKey key_;
+  ScriptShot shot_;
+  std::optional<DayHundredths> timeOfDay_;
+  std::string error_;
+  bool readFailed_ = false;
+};
+
+// Reads the script whole twice and keeps nothing of it: every byte must be text, then every token
+// right. The text's first reading is the one that later readings are checked against.
+std::optional<KeyScript> Check(std::shared_ptr<ScriptText> text, std::string& error) {
+  {
+    ScriptBytes bytes(text);
+    std::string fault;
+    const bool isText = CheckText(bytes, fault);
+    if (!bytes.Failure().empty() || !isText) {
+      error = isText ? bytes.Failure() : text->Located(fault);
+      return std::nullopt;
+    }
+  }
+  KeyScript script;
+  Reading reading(text);
+  for (;;) {
+    switch (reading.Next()) {
+      case Reading::Step::Key:
+        continue;
+      case Reading::Step::Shot:
+        script.hasShots = true;
+        continue;
+      case Reading::Step::End:
+        script.timeOfDay = reading.TimeOfDay();
+        script.text = std::move(text);
+        return script;
+      case Reading::Step::Fault:
+        error = reading.Fault();
+        return std::nullopt;
+    }
+  }
+}
+
+// A script that reads otherwise than it was checked ends the run: it is the player's own file,
+// changed or gone bad on the disk while the game ran.
+[[noreturn]] void StopReading(const Reading& reading) {
+  std::fprintf(stderr, "tolimoza: %s\n", reading.Fault().c_str());
+  EndProgram(kExitFileError);
+}
+
+// The keys of a script as the run types them, read a chunk of the text at a time.
+class TypedKeys final : public ScriptKeys {
+ public:
+  explicit TypedKeys(std::shared_ptr<ScriptText> text) : reading_(std::move(text)) {}
+
+  std::optional<ScriptKey> Next() override {
+    for (;;) {
+      switch (reading_.Next()) {
+        case Reading::Step::Key:
+          return reading_.Key();
+        case Reading::Step::Shot:
+          continue;
+        case Reading::Step::End:
+          return std::nullopt;
+        case Reading::Step::Fault:
+          StopReading(reading_);
+      }
+    }
+  }
+
+ private:
+  Reading reading_;
+};
+
+// The shots of a script, in a reading of their own: each is taken when the game asks for a key
+// after the keys it follows, and the shot after it is read only then.
+class ShotsToTake {
+ public:
+  explicit ShotsToTake(std::shared_ptr<ScriptText> text) : reading_(std::move(text)) {}
+
+  void TakeThoseDue(std::size_t keysTaken) {
+    while (NextShot() && reading_.Shot().afterKeys <= keysTaken) {
+      WriteScreenshot(reading_.Shot().file);
+      pending_ = false;
+    }
+  }
+
+ private:
+  bool NextShot() {
+    while (!pending_ && !ended_) {
+      switch (reading_.Next()) {
+        case Reading::Step::Key:
+          continue;
+        case Reading::Step::Shot:
+          pending_ = true;
+          continue;
+        case Reading::Step::End:
+          ended_ = true;
+          continue;
+        case Reading::Step::Fault:
+          StopReading(reading_);
+      }
+    }
+    return pending_;
+  }
+
+  Reading reading_;
+  bool pending_ = false;  // the reading's shot is still to be taken
+  bool ended_ = false;
 };
 
 }  // namespace
 
-std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error) {
-  return Parser(text, error).Run();
+std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string& error,
+                                        std::size_t chunkSize) {
+  return Check(std::make_shared<ScriptText>(std::string(text), chunkSize), error);
 }
 
 std::optional<KeyScript> LoadKeyScript(const std::string& path, std::string& error) {
-  const auto fail = [&](std::string why) -> std::optional<KeyScript> {
-    error = std::move(why);
-    return std::nullopt;
-  };
-  // Without blocking: a FIFO nobody writes to is refused at once, not waited on.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return fail("cannot read the key script " + path);
-  if (fd < 0) return fail("cannot read the key script " + path + ": " + std::strerror(errno));
-  struct stat info {};
-  std::string why;
-  if (fstat(fd, &info) != 0) {
-    why = "cannot read the key script " + path + ": " + std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    why = "the key script " + path + " is a folder";
-  } else if (!S_ISREG(info.st_mode)) {
-    why = "the key script " + path + " is not a regular file";
-  } else if (static_cast<std::uintmax_t>(info.st_size) > kLargestKeyScript) {
-    why = "the key script " + path + " is larger than 16 MiB";
-  }
-  // Read to its end, whatever size it claimed, but never past one byte more than the largest.
-  std::string text;
-  if (why.empty()) text.resize(std::min<std::size_t>(info.st_size, kLargestKeyScript) + 1);
-  for (std::size_t got = 0; why.empty();) {
-    if (got == text.size()) {
-      if (got > kLargestKeyScript) why = "the key script " + path + " is larger than 16 MiB";
-      text.resize(std::min(2 * got, kLargestKeyScript + 1));
-      continue;
+  std::shared_ptr<ScriptText> text = ScriptText::Open(path, error);
+  if (!text) return std::nullopt;
+  return Check(std::move(text), error);
+}
+
+bool ForEachShot(const KeyScript& script, const std::function<void(const ScriptShot&)>& shot,
+                 std::string& error) {
+  if (!script.hasShots) return true;
+  Reading reading(script.text);
+  for (;;) {
+    switch (reading.Next()) {
+      case Reading::Step::Key:
+        continue;
+      case Reading::Step::Shot:
+        shot(reading.Shot());
+        continue;
+      case Reading::Step::End:
+        return true;
+      case Reading::Step::Fault:
+        error = reading.Fault();
+        return false;
     }
-    const ssize_t length = read(fd, text.data() + got, text.size() - got);
-    if (length < 0 && errno == EINTR) continue;
-    if (length < 0) why = "cannot read the key script " + path + ": " + std::strerror(errno);
-    if (length <= 0) {
-      text.resize(got);
-      break;
-    }
-    got += static_cast<std::size_t>(length);
   }
-  close(fd);
-  if (!why.empty()) return fail(std::move(why));
-  std::optional<KeyScript> script = ParseKeyScript(text, error);
-  if (!script) error = "key script " + path + ", " + error;
-  return script;
+}
+
+std::optional<KeyScriptContents> ParseKeyScriptContents(std::string_view text, std::string& error,
+                                                        std::size_t chunkSize) {
+  const std::optional<KeyScript> script = ParseKeyScript(text, error, chunkSize);
+  if (!script) return std::nullopt;
+  KeyScriptContents contents{script->timeOfDay, {}, {}};
+  if (!script->text) return contents;
+  Reading reading(script->text);
+  for (;;) {
+    switch (reading.Next()) {
+      case Reading::Step::Key:
+        contents.keys.push_back(reading.Key());
+        continue;
+      case Reading::Step::Shot:
+        contents.shots.push_back(reading.Shot());
+        continue;
+      case Reading::Step::End:
+      case Reading::Step::Fault:  // a text in memory reads as it was checked
+        return contents;
+    }
+  }
 }
 
 std::optional<DayHundredths> ParseTimeOfDay(std::string_view text) {
@@ -319,14 +451,12 @@ std::optional<DayHundredths> ParseTimeOfDay(std::string_view text) {
   return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
 }
 
-void TypeKeyScript(KeyScript script) {
-  TypeScriptKeys(std::move(script.keys));
-  if (script.shots.empty()) return;
-  OnKeyWait([shots = std::move(script.shots), next = std::size_t{0}](std::size_t taken) mutable {
-    while (next < shots.size() && shots[next].afterKeys <= taken) {
-      WriteScreenshot(shots[next].file);
-      ++next;
-    }
+void TypeKeyScript(const KeyScript& script) {
+  if (!script.text) return;
+  TypeScriptKeys(std::make_unique<TypedKeys>(script.text));
+  if (!script.hasShots) return;
+  OnKeyWait([shots = std::make_shared<ShotsToTake>(script.text)](std::size_t taken) {
+    shots->TakeThoseDue(taken);
   });
 }
 

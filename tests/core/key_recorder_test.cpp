@@ -33,16 +33,17 @@ TEST(KeyRecorder, ARecordingReadsBackAsTheKeysAtTheirTimes) {
   for (const Arrival& arrival : arrivals) text += writer.Arrival(arrival.key, arrival.atUs);
 
   std::string error;
-  const std::optional<platform::KeyScript> script = platform::ParseKeyScript(text, error);
+  const std::optional<platform::KeyScriptContents> script =
+      platform::ParseKeyScriptContents(text, error);
   ASSERT_TRUE(script) << error << "\n" << text;
   EXPECT_EQ(script->timeOfDay, 4'512'345u);
-  ASSERT_EQ(script->keys.Size(), arrivals.size()) << text;
+  ASSERT_EQ(script->keys.size(), arrivals.size()) << text;
   std::int64_t arrivalMs = 0;
   for (std::size_t i = 0; i < arrivals.size(); ++i) {
-    EXPECT_EQ(script->keys.At(i).key.code, arrivals[i].key.code) << i << "\n" << text;
-    EXPECT_EQ(script->keys.At(i).key.scan, arrivals[i].key.scan) << i << "\n" << text;
+    EXPECT_EQ(script->keys[i].key.code, arrivals[i].key.code) << i << "\n" << text;
+    EXPECT_EQ(script->keys[i].key.scan, arrivals[i].key.scan) << i << "\n" << text;
     // Each time to the nearest millisecond from the start, however many waits add up to it.
-    arrivalMs += script->keys.At(i).waitMs;
+    arrivalMs += script->keys[i].waitMs;
     EXPECT_EQ(arrivalMs, (arrivals[i].atUs + 500) / 1000) << i << "\n" << text;
   }
 }

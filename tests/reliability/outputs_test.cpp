@@ -3,8 +3,8 @@
 // folder for a key script's shot, are refused with status 2 before the game starts; an output
 // that cannot be written ends the run with its line and status 1; an output is replaced whole,
 // keeping its mode, and a device is written as it stands. Key scripts that are no regular file
-// or too large are one line and status 2, never an abort; a large script costs a small multiple
-// of its size in memory.
+// or too large are one line and status 2, never an abort; a long script is read as the game goes,
+// taking its shots at the same moments, and a large one costs little memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,10 +196,37 @@ TEST(KeyScripts, WhatIsNoScriptIsOneLineAndStatus2) {
   fs::remove_all(folder);
 }
 
-// A script just under the largest, of keys that cost least text (one byte each), read whole:
-// the game's peak memory grows by less than four times the script's size (the text itself, and
-// two bytes a key).
-TEST(KeyScripts, ALargeScriptCostsASmallMultipleOfItsSize) {
+// A script's shots come at the same moments however far into its text they are: here each token
+// lies chunks away from the one before, behind a long comment.
+TEST(KeyScripts, AScriptOfManyChunksTakesItsShotsWhenAShortOneDoes) {
+  const std::string tokens[] = {"\"0\"", "enter",          "shot:board.png",
+                                "esc",   "shot:table.png", "\"x\""};
+  std::string shortScript;
+  std::string longScript;
+  for (const std::string& token : tokens) {
+    shortScript += token + "\n";
+    longScript += token + "\n# " + std::string(40'000, '.') + "\n";
+  }
+  std::string shots[2][2];
+  const std::string* scripts[] = {&shortScript, &longScript};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path folder = GameFolder(i == 0 ? "short-script" : "long-script");
+    WriteWhole(folder / "keys.txt", *scripts[i]);
+    const Ended ended = RunGameIn(folder, {"--headless", "--keys=keys.txt"});
+    EXPECT_EQ(ended.status, 0) << ended.standardError;
+    shots[i][0] = ReadWhole(folder / "board.png");
+    shots[i][1] = ReadWhole(folder / "table.png");
+    fs::remove_all(folder);
+  }
+  EXPECT_FALSE(shots[0][0].empty());
+  EXPECT_NE(shots[0][0], shots[0][1]) << "the board, then the table";
+  EXPECT_TRUE(shots[1][0] == shots[0][0] && shots[1][1] == shots[0][1]);
+}
+
+// A script just under the largest, of keys that cost least text (one byte each): read as the game
+// goes, a chunk at a time, it leaves the game's peak memory much as a short one does, where held
+// whole it would add three times its size (the text itself, and two bytes a key).
+TEST(KeyScripts, ALargeScriptCostsLittleMemory) {
   const fs::path folder = GameFolder("large-script");
   const auto peakOf = [&](const std::string& script) {
     WriteWhole(folder / "keys.txt", script);
@@ -223,7 +250,7 @@ TEST(KeyScripts, ALargeScriptCostsASmallMultipleOfItsSize) {
   const std::string large =
       std::string(kShortGame) + "\"" + std::string(kSize - kShortGame.size() - 3, 'a') + "\"\n";
   const long largeKb = peakOf(large);
-  EXPECT_LT(largeKb - ordinaryKb, static_cast<long>(4 * large.size() / 1024))
+  EXPECT_LT(largeKb - ordinaryKb, static_cast<long>(large.size() / 16 / 1024))
       << "peak " << largeKb << " KB against " << ordinaryKb << " KB";
   RecordProperty("large script growth KB", static_cast<int>(largeKb - ordinaryKb));
   fs::remove_all(folder);

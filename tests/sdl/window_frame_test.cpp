@@ -87,9 +87,9 @@ TEST_F(WindowFrame, TheDefaultPictureFillsA4By3FrameLetterboxedInAnyWindow) {
   PressKeys(id, {"ctrl+c"});
   EXPECT_EQ(game->Wait(10'000), 130);
   std::string error;
-  const auto recorded = platform::ParseKeyScript(ReadFile(dir + "/frame.keys"), error);
+  const auto recorded = platform::ParseKeyScriptContents(ReadFile(dir + "/frame.keys"), error);
   ASSERT_TRUE(recorded) << error;
-  EXPECT_EQ(recorded->keys.Size(), 2u) << "only the script's keys reached the game";
+  EXPECT_EQ(recorded->keys.size(), 2u) << "only the script's keys reached the game";
   const std::string output = ReadFile(dir + "/window-output.txt");
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_EQ(output.rfind("tolimoza: no sound", 0), 0u) << output;

@@ -167,12 +167,10 @@ TEST_F(SoundKeys, SofterAndMuteChangeTheRecordingNotTheGame) {
 
   // The game saw only its own keys, and sounded and drew what a headless replay does.
   std::string error;
-  const auto recorded = platform::ParseKeyScript(ReadFile(dir + "/game.keys"), error);
+  const auto recorded = platform::ParseKeyScriptContents(ReadFile(dir + "/game.keys"), error);
   ASSERT_TRUE(recorded) << error;
   std::vector<int> codes;
-  for (std::size_t i = 0; i < recorded->keys.Size(); ++i) {
-    codes.push_back(recorded->keys.At(i).key.code);
-  }
+  for (const platform::ScriptKey& key : recorded->keys) codes.push_back(key.key.code);
   EXPECT_EQ(codes, (std::vector<int>{'1', 13, 27, ' '}));
   const std::string replay = GameFolder("replay");
   WriteFile(replay + "/game.keys", ReadFile(dir + "/game.keys"));

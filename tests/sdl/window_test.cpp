@@ -26,8 +26,9 @@ class RecordedGame : public window_run::WindowRunTest {
  protected:
   static std::size_t KeysIn(const std::string& script) {
     std::string error;
-    const std::optional<platform::KeyScript> parsed = platform::ParseKeyScript(script, error);
-    return parsed ? parsed->keys.Size() : 0;
+    const std::optional<platform::KeyScriptContents> parsed =
+        platform::ParseKeyScriptContents(script, error);
+    return parsed ? parsed->keys.size() : 0;
   }
 
   // Waits until the recording holds this many keys.
@@ -84,10 +85,10 @@ TEST_F(RecordedGame, TheWindowShowsTheHeadlessPicturesAndItsRecordingReplaysTheG
   TypeText(id, "ñ");
   ASSERT_EQ(game->Wait(kPlayersKeyTimeoutMs), 0) << ReadFile(window + "/window-output.txt");
   std::string error;
-  const auto recorded = platform::ParseKeyScript(ReadFile(window + "/game.keys"), error);
+  const auto recorded = platform::ParseKeyScriptContents(ReadFile(window + "/game.keys"), error);
   ASSERT_TRUE(recorded) << error;
   EXPECT_EQ(recorded->timeOfDay, start);
-  EXPECT_EQ(recorded->keys.At(recorded->keys.Size() - 1).key.code, 0xA4) << "ñ in code page 437";
+  EXPECT_EQ(recorded->keys.back().key.code, 0xA4) << "ñ in code page 437";
 
   const std::string replay = GameFolder("replay", kEarlierScores);
   WriteFile(replay + "/game.keys", ReadFile(window + "/game.keys"));
