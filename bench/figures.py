@@ -184,7 +184,7 @@ def start_and_memory_rows(won, starts, quick, extra):
     rows.append(row("memory with run length: 63,000 more Enters",
                     [(lengths["64000"] - lengths["1000"]) / 1024], "flat (< 0.1 MiB)", -1,
                     0.1, "peak of a headless game with 64,000 Enters in play against one with "
-                    "1,000; the key script itself (its text and its 64,000 keys) is held", " MiB",
+                    "1,000; the key script is read as the game goes, 16 KiB at a time", " MiB",
                     digits=2))
     rows.append(row("headless, whole process", quick["process_ms"], "—", 0, float("inf"),
                     f"hyperfine, 30 runs of the won game ({quick['game_s']:.1f} s of clock)",
