@@ -30,6 +30,20 @@ int startFolder = -1;  // where the fuzzer was started, while an input runs in t
   std::abort();
 }
 
+// Keys made from the fuzzer's bytes, given in order.
+class ListedKeys final : public platform::ScriptKeys {
+ public:
+  explicit ListedKeys(std::vector<platform::ScriptKey> keys) : keys_(std::move(keys)) {}
+  std::optional<platform::ScriptKey> Next() override {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+
+ private:
+  std::vector<platform::ScriptKey> keys_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 void FreshRun(platform::DayHundredths timeOfDay) {
@@ -81,24 +95,6 @@ std::vector<platform::ScriptKey> KeysFrom(std::span<const std::uint8_t> bytes) {
 std::vector<platform::ScriptKey> KeysFrom(std::string_view text) {
   return KeysFrom(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
-
-namespace {
-
-// Keys made from the fuzzer's bytes, given in order.
-class ListedKeys final : public platform::ScriptKeys {
- public:
-  explicit ListedKeys(std::vector<platform::ScriptKey> keys) : keys_(std::move(keys)) {}
-  std::optional<platform::ScriptKey> Next() override {
-    if (next_ == keys_.size()) return std::nullopt;
-    return keys_[next_++];
-  }
-
- private:
-  std::vector<platform::ScriptKey> keys_;
-  std::size_t next_ = 0;
-};
-
-}  // namespace
 
 void TypeKeys(std::vector<platform::ScriptKey> keys) {
   platform::TypeScriptKeys(std::make_unique<ListedKeys>(std::move(keys)));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A key script's text, read from its start a chunk at a time, as often as the run needs it: from
 // a regular file kept open, or from memory. A reading holds one chunk, however long the script.
-// The first time a chunk of a file is read its hash is kept (8 KiB of them for the largest
-// script), and a later reading that finds other bytes there fails: a script changed on disk
-// after the game checked it never types a key that the check did not see.
+// The first time a chunk of a file is read its hash is kept, in a table of 8 KiB with room for
+// the largest script, and a later reading that finds other bytes there fails: a script changed
+// on disk after the game checked it never types a key that the check did not see.
 #pragma once
 
 #include <array>
