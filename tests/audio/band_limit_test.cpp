@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/square_voice.h"
-#include "spectrum.h"
+#include "tools/spectrum.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A Kaiser window with side lobes far under the figures measured (about -150 dB) over the
 // longest power of two of the samples (65536 at most: 0.73 Hz apart at 48 kHz): each harmonic's
 // energy is what lies within a few points of it, and everything else counts against the tone.
-#include "spectrum.h"
+#include "tools/spectrum.h"
 
 #include <cmath>
 #include <complex>
