@@ -30,11 +30,15 @@ float SquareAmplitude() {
 SquareVoice::SquareVoice() : step_(BandLimitedStep::Get()), amplitude_(SquareAmplitude()) {}
 
 void SquareVoice::Set(std::uint16_t hz) {
-  if (hz == 0) {
+  SetFrequency(hz == 0 ? 0.0 : PitFrequency(hz));
+}
+
+void SquareVoice::SetFrequency(double frequency) {
+  if (frequency <= 0) {
     on_ = false;
     return;
   }
-  periodsPerSample_ = PitFrequency(hz) / kSampleRate;
+  periodsPerSample_ = frequency / kSampleRate;
   if (Silent()) {
     // From silence the wave rises at the very next sample.
     ahead_.fill(0.0F);

@@ -32,6 +32,8 @@ class SquareVoice {
   // hz 0 fades to silence; any other sets the pitch, fading in from silence, and keeps the
   // wave's phase when it only changes the pitch.
   void Set(std::uint16_t hz);
+  // The same for the frequency the timer sounds (PitFrequency), as the browser hands it over.
+  void SetFrequency(double frequency);
   float Next();
   // Whether it has faded out completely.
   bool Silent() const { return fade_ == 0 && !on_ && onsAhead_ == 0; }

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The browser device's speaker: a square-wave oscillator and its gate, scheduled on the audio
-// clock, which one offset ties to the run's clock, so the sound keeps the rhythm the game timed.
+// The browser device's speaker: the desktop's square voice in an audio worklet
+// (speaker_processor.js running speaker_voice.wasm), each change scheduled on the audio clock,
+// which one offset ties to the run's clock, so the sound keeps the rhythm the game timed. The
+// context runs at the voice's 48 kHz (the browser resamples it for its output if need be).
 // Browsers start audio only on a user's action: the context is made (or resumed) on a key.
-// The gate feeds the player's level (web_sound_control.js), then the speakers.
+// The voice feeds the player's level (web_sound_control.js), then the speakers.
 mergeInto(LibraryManager.library, {
   $TolimozaSpeaker__deps: ['$TolimozaSound'],
+  $TolimozaSpeaker__postset: 'TolimozaSpeaker.fetchVoice();',
   $TolimozaSpeaker: {
+    // The wave's peaks, the ringing of its edges included, at the player's default level.
     volume: 0.08,
+    sampleRate: 48000,
     // How far ahead of the audio clock a change is scheduled, so that it is never late.
     leadS: 0.03,
-    // A gate that opens or closes within a millisecond or so: no click, and no audible slope.
-    edgeS: 0.0005,
     context: null,
-    oscillator: null,
-    gate: null,
+    voiceBytes: null,  // a Promise of speaker_voice.wasm, fetched as the page loads
+    loaded: null,      // a Promise, once there is a context: the voice is ready in it
+    node: null,        // the worklet's node, once loaded
+    waiting: [],       // changes scheduled while it loads
     offsetS: 0,
     pitchHz: 0,  // what the speaker sounds now, on the run's clock
+
+    fetchVoice: function() {
+      TolimozaSpeaker.voiceBytes = fetch(locateFile('speaker_voice.wasm')).then(function(response) {
+        if (!response.ok) throw new Error('speaker_voice.wasm: ' + response.status);
+        return response.arrayBuffer();
+      });
+    },
 
     start: function(nowMs) {
       var speaker = TolimozaSpeaker;
@@ -24,18 +36,35 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var AudioContext = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContext) return;
-      var context = speaker.context = new AudioContext();
-      speaker.gate = context.createGain();
-      speaker.gate.gain.value = 0;
-      speaker.gate.connect(TolimozaSound.connect(context));
-      speaker.oscillator = context.createOscillator();
-      speaker.oscillator.type = 'square';
-      speaker.oscillator.connect(speaker.gate);
-      speaker.oscillator.start();
+      if (!AudioContext || !window.AudioWorkletNode) return;
+      var context = speaker.context = new AudioContext({ sampleRate: speaker.sampleRate });
       speaker.offsetS = -Infinity;
+      var processor = context.audioWorklet.addModule(locateFile('speaker_processor.js'));
+      speaker.loaded = Promise.all([speaker.voiceBytes, processor]).then(function(loaded) {
+        // The changes so far go with the voice: it has them before its first block.
+        var node = new AudioWorkletNode(context, 'tolimoza-speaker', {
+          numberOfInputs: 0,
+          outputChannelCount: [1],
+          processorOptions: { voice: loaded[0], peak: speaker.volume, changes: speaker.waiting },
+        });
+        node.connect(TolimozaSound.connect(context));
+        speaker.node = node;
+        speaker.waiting = [];
+        return new Promise(function(resolve) { node.port.onmessage = resolve; });
+      }).catch(function(error) {
+        err('tolimoza: no sound: ' + error);
+      });
       // A tone that is sounding already is heard from now on.
       if (speaker.pitchHz) speaker.schedule(nowMs, speaker.pitchHz, 0);
+    },
+
+    post: function(change) {
+      var speaker = TolimozaSpeaker;
+      if (speaker.node) {
+        speaker.node.port.postMessage(change);
+      } else {
+        speaker.waiting.push(change);
+      }
     },
 
     // The audio time at which a change stamped atMs sounds. The offset is set afresh when a
@@ -54,21 +83,15 @@ mergeInto(LibraryManager.library, {
 
     schedule: function(atMs, pitchHz, previousHz) {
       var speaker = TolimozaSpeaker;
-      var at = speaker.audioTime(atMs, previousHz === 0);
-      if (pitchHz) {
-        speaker.oscillator.frequency.setValueAtTime(pitchHz, at);
-        if (!previousHz) speaker.gate.gain.setTargetAtTime(speaker.volume, at, speaker.edgeS);
-      } else {
-        speaker.gate.gain.setTargetAtTime(0, at, speaker.edgeS);
-      }
+      speaker.post({ at: speaker.audioTime(atMs, previousHz === 0), hz: pitchHz });
     },
 
     silence: function() {
       var speaker = TolimozaSpeaker;
       speaker.pitchHz = 0;
       if (!speaker.context) return;
-      speaker.gate.gain.cancelScheduledValues(0);
-      speaker.gate.gain.setTargetAtTime(0, speaker.context.currentTime, speaker.edgeS);
+      speaker.waiting = [];
+      speaker.post({ silence: true });
     },
   },
 
