@@ -14,25 +14,34 @@ const kPairTuneHz = [500, 1000, 1500, 2000, 2500, 3000];
 const kPairTuneStepMs = 50;
 const kTurnBeepHz = 220;
 
-// Every change of the page's square wave and of its gate, as the device scheduled them.
+// Every change of the page's speaker as the device scheduled it for its audio worklet (hz 0:
+// silence), and every change of a gain (the player's level).
 function recordSound() {
   window.soundCalls = [];
-  const wrap = (param, kind, method) => {
-    const original = param[method].bind(param);
-    param[method] = (value, at, ...rest) => {
-      window.soundCalls.push({ kind, value, at });
-      return original(value, at, ...rest);
-    };
+  const speakerChange = (change) => {
+    if ('hz' in change) window.soundCalls.push({ kind: 'hz', value: change.hz, at: change.at });
   };
-  const { createOscillator, createGain } = BaseAudioContext.prototype;
-  BaseAudioContext.prototype.createOscillator = function () {
-    const oscillator = createOscillator.call(this);
-    wrap(oscillator.frequency, 'hz', 'setValueAtTime');
-    return oscillator;
+  const { AudioWorkletNode } = window;
+  window.AudioWorkletNode = class extends AudioWorkletNode {
+    constructor(context, name, options) {
+      super(context, name, options);
+      // The changes scheduled while the worklet loaded go with it.
+      options.processorOptions.changes.forEach(speakerChange);
+      const post = this.port.postMessage.bind(this.port);
+      this.port.postMessage = (message) => {
+        speakerChange(message);
+        return post(message);
+      };
+    }
   };
+  const { createGain } = BaseAudioContext.prototype;
   BaseAudioContext.prototype.createGain = function () {
     const gain = createGain.call(this);
-    wrap(gain.gain, 'gain', 'setTargetAtTime');
+    const setTargetAtTime = gain.gain.setTargetAtTime.bind(gain.gain);
+    gain.gain.setTargetAtTime = (value, at, ...rest) => {
+      window.soundCalls.push({ kind: 'gain', value, at });
+      return setTargetAtTime(value, at, ...rest);
+    };
     return gain;
   };
 }
@@ -201,14 +210,14 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     assert.ok(second.pixels === top.pixels, 'the same picture');
 
     const calls = (await soundCalls()).slice(soundBefore);
-    const tones = calls.filter((call) => call.kind === 'hz');
+    const tones = calls.filter((call) => call.kind === 'hz' && call.value !== 0);
     assert.deepEqual(tones.map((tone) => tone.value),
                      [kTurnBeepHz, ...kPairTuneHz].map(pcPitch));
     const times = calls.map((call) => call.at);
     assert.deepEqual(times, [...times].sort((a, b) => a - b), 'scheduled in order');
     // The tune's six steps, from its first tone to the silence after its last.
     const first = tones[1].at;
-    const silence = calls.find((call) => call.kind === 'gain' && call.value === 0 &&
+    const silence = calls.find((call) => call.kind === 'hz' && call.value === 0 &&
                                          call.at > first);
     const lengthMs = (silence.at - first) * 1000;
     const expectedMs = kPairTuneHz.length * kPairTuneStepMs;

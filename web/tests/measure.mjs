@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the web page for docs/web.md, and takes docs/web.png: the sizes of the compiled game,
 // the page's load time over fresh profiles, the intro's length on the page's clock, the CPU the
-// page takes while the game waits for a key, and a screenshot of a game in progress.
+// page takes while the game waits for a key, the speaker's spectrum, and a screenshot of a game
+// in progress.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { cpus } from 'node:os';
@@ -9,6 +10,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { openBrowser, servePage, sourceDir } from './browser.mjs';
+import { measureSpeaker } from './speaker_sound.mjs';
 
 const kLoads = 7;
 const kIdleMs = 3000;
@@ -23,17 +25,23 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// The speaker's changes as the device schedules them for its audio worklet (hz 0: silence).
 function recordSound() {
   window.soundCalls = [];
-  const { createGain } = BaseAudioContext.prototype;
-  BaseAudioContext.prototype.createGain = function () {
-    const gain = createGain.call(this);
-    const setTargetAtTime = gain.gain.setTargetAtTime.bind(gain.gain);
-    gain.gain.setTargetAtTime = (value, at, edge) => {
-      window.soundCalls.push({ value, at });
-      return setTargetAtTime(value, at, edge);
-    };
-    return gain;
+  const record = (change) => {
+    if ('hz' in change) window.soundCalls.push({ hz: change.hz, at: change.at });
+  };
+  const { AudioWorkletNode } = window;
+  window.AudioWorkletNode = class extends AudioWorkletNode {
+    constructor(context, name, options) {
+      super(context, name, options);
+      options.processorOptions.changes.forEach(record);
+      const post = this.port.postMessage.bind(this.port);
+      this.port.postMessage = (message) => {
+        record(message);
+        return post(message);
+      };
+    }
   };
 }
 
@@ -81,10 +89,15 @@ async function playAndShoot(url) {
   const calls = await page.evaluate(() => window.soundCalls.length);
   await page.keyboard.press('Enter');
   await waitForKey(page, 3);
-  const gates = (await page.evaluate(() => window.soundCalls)).slice(calls);
-  const titleBeepsEnd = gates.filter((gate) => gate.value === 0)[1].at;
-  const firstLine = gates.filter((gate) => gate.value !== 0)[2].at;
-  const introMs = (firstLine - titleBeepsEnd) * 1000;
+  const changes = await page.evaluate(() => window.soundCalls);
+  const stops = [];
+  const starts = [];
+  changes.forEach((change, i) => {
+    if (i < calls) return;
+    if (change.hz === 0) stops.push(change.at);
+    else if (i === 0 || changes[i - 1].hz === 0) starts.push(change.at);
+  });
+  const introMs = (starts[2] - stops[1]) * 1000;
 
   for (const key of ['Enter', 'ArrowDown', 'Enter', 'ArrowRight', 'Enter']) {
     const count = await page.evaluate(() => window.Module.keyWaits);
@@ -94,6 +107,20 @@ async function playAndShoot(url) {
   await page.screenshot({ path: join(docsDir, 'web.png') });
   await browser.close();
   return { idleTaskMs, introMs };
+}
+
+// The speaker's sound as the browser renders it: its worst aliasing and its harmonics' largest
+// difference from an ideal square wave's, over the pitches measured.
+async function speakerSpectrum(url) {
+  const browser = await openBrowser();
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await waitForKey(page, 1);
+  const { steps } = await measureSpeaker(page);
+  await browser.close();
+  const worst = steps.reduce((most, step) => (step.alias_db > most.alias_db ? step : most));
+  const harmonicDb = Math.max(...steps.flatMap((step) => step.harmonic_error_db.map(Math.abs)));
+  return { aliasDb: worst.alias_db, aliasHz: worst.hz, harmonicDb, pitches: steps.length };
 }
 
 function sizeLine(file) {
@@ -107,6 +134,7 @@ const server = await servePage();
 try {
   const { firstFrames, prompts } = await loadTimes(server.url);
   const { idleTaskMs, introMs } = await playAndShoot(server.url);
+  const speaker = await speakerSpectrum(server.url);
   const version = (name) => execFileSync('dpkg-query', ['-W', '-f=${Version}', name],
                                          { encoding: 'utf8' });
   const chromium = version('chromium');
@@ -120,6 +148,8 @@ Debian's emscripten ${emscripten}; the page served from the same machine.
 | --- | --- | --- | --- |
 ${sizeLine('tolimoza.wasm')}
 ${sizeLine('tolimoza.js')}
+${sizeLine('speaker_voice.wasm')}
+${sizeLine('speaker_processor.js')}
 ${sizeLine('index.html')}
 
 | from navigation to | median (range) of ${kLoads} loads, each with a fresh profile |
@@ -131,6 +161,8 @@ ${sizeLine('index.html')}
 | --- | --- |
 | the intro, 500 pauses of 1 ms with the rings: from the title's last beep to the grid's first line | ${introMs.toFixed(0)} ms |
 | the page's CPU time while the game waits for a key (the cursor blinking), over ${kIdleMs / 1000} s | ${idleTaskMs.toFixed(0)} ms |
+| the speaker rendered at 48 kHz, ${speaker.pitches} pitches of 100–3000 Hz: its aliasing (the energy away from the odd harmonics, against the fundamental's) at the worst pitch (goal ≤ −80 dB) | ${speaker.aliasDb.toFixed(1).replace('-', '−')} dB at ${speaker.aliasHz.toFixed(0)} Hz |
+| its harmonics up to 20 kHz against an ideal square wave's, the largest difference (goal ≤ 0.5 dB) | ${speaker.harmonicDb.toFixed(2)} dB |
 `;
   const docPath = join(docsDir, 'web.md');
   const doc = readFileSync(docPath, 'utf8');
