@@ -41,6 +41,7 @@ mergeInto(LibraryManager.library, {
       speaker.offsetS = -Infinity;
       var processor = context.audioWorklet.addModule(locateFile('speaker_processor.js'));
       speaker.loaded = Promise.all([speaker.voiceBytes, processor]).then(function(loaded) {
+        speaker.catchUp();
         // The changes so far go with the voice: it has them before its first block.
         var node = new AudioWorkletNode(context, 'tolimoza-speaker', {
           numberOfInputs: 0,
@@ -56,6 +57,19 @@ mergeInto(LibraryManager.library, {
       });
       // A tone that is sounding already is heard from now on.
       if (speaker.pitchHz) speaker.schedule(nowMs, speaker.pitchHz, 0);
+    },
+
+    // Changes scheduled while the worklet loaded that would now be late move on together, the
+    // offset with them, so that the first tones keep their lengths.
+    catchUp: function() {
+      var speaker = TolimozaSpeaker;
+      var timed = speaker.waiting.filter(function(change) { return 'at' in change; });
+      if (!timed.length) return;
+      var earliest = Math.min.apply(null, timed.map(function(change) { return change.at; }));
+      var lateS = speaker.context.currentTime + speaker.leadS - earliest;
+      if (lateS <= 0) return;
+      timed.forEach(function(change) { change.at += lateS; });
+      speaker.offsetS += lateS;
     },
 
     post: function(change) {
