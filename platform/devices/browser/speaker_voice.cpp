@@ -21,7 +21,10 @@ platform::audio::SquareVoice& Voice() {
 
 extern "C" {
 
+// The voice (and its table of edges) is made first, so that the memory never grows under the
+// worklet's view of the block.
 EMSCRIPTEN_KEEPALIVE float* tolimoza_voice_block() {
+  Voice();
   return block;
 }
 
