@@ -27,7 +27,8 @@ void* ModuleEntry(const std::string& file, const char* entry, std::string& error
   const std::string beside = folder + "/" + file;
   const std::string installed = folder + "/" + TOLIMOZA_MODULES_FROM_PROGRAM + "/" + file;
   const std::string& path = access(beside.c_str(), F_OK) == 0 ? beside : installed;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: of the thousands of functions the window's libraries refer to, a run calls few.
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   void* found = module != nullptr ? dlsym(module, entry) : nullptr;
   if (found == nullptr) error = std::string("cannot load ") + file + " (" + dlerror() + ")";
   return found;

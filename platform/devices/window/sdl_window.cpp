@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/devices/window/sound_overlay.h"
+#include "platform/devices/window/x_background.h"
 #include "platform/state/font.h"
 
 namespace platform::sdl {
@@ -63,6 +64,35 @@ RasterBox Difference(const Raster& a, const Raster& b) {
   return box;
 }
 
+// Where the picture is not black.
+RasterBox NotBlack(const Raster& picture, const Palette& palette) {
+  bool black[std::tuple_size_v<Palette>];
+  for (std::size_t i = 0; i < palette.size(); ++i) black[i] = palette[i] == Rgb{};
+  RasterBox box{kScreenWidth, kScreenHeight, 0, 0};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* row = &picture[y * kScreenWidth];
+    int left = 0;
+    while (left < kScreenWidth && black[row[left] & 0x0F]) ++left;
+    if (left == kScreenWidth) continue;
+    int right = kScreenWidth;
+    while (black[row[right - 1] & 0x0F]) --right;
+    box = Union(box, {left, y, right, y + 1});
+  }
+  return box;
+}
+
+// Black around the frame at, in the window's surface.
+void FillAround(SDL_Surface* window, const SDL_Rect& at) {
+  const Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+  const SDL_Rect bars[] = {{0, 0, window->w, at.y},
+                           {0, at.y + at.h, window->w, window->h - at.y - at.h},
+                           {0, at.y, at.x, at.h},
+                           {at.x + at.w, at.y, window->w - at.x - at.w, at.h}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
+  }
+}
+
 }  // namespace
 
 bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
@@ -78,7 +108,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
                  options.scale, unit.width * options.scale, unit.height * options.scale,
                  usable->width, usable->height, size.width, size.height);
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Shown once its background is set.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // On X11 the window's own shared-memory image takes just the changed rectangles to the
   // screen; the default, a texture through the GPU, redraws the whole window every time.
@@ -88,6 +119,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   }
   window_ = SDL_CreateWindow("tolimoza", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, flags);
+  if (window_ != nullptr) {
+    blackBackground_ = SetBlackBackground(window_);
+    SDL_ShowWindow(window_);
+  }
   SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
   if (surface == nullptr) {
     error = SDL_GetError();
@@ -148,11 +183,20 @@ bool SdlWindow::Present() {
   if (!whole && changed_.Empty() && cursor_ == shownCursor_) return false;
   SDL_Rect changed[4];
   int changes = 0;
+  // All the window has shown so far is its black background: only the rest of the picture need
+  // be drawn and sent. What is left undrawn in the surface is never sent before a whole redraw
+  // draws it, as every part sent is drawn first.
+  const bool onBlack = whole && !sentAny_ && blackBackground_;
   if (whole) {
     frameRect_ = frame;
     scaler_.Resize({frame.width, frame.height});
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    if (!Compose(window, {0, 0, frame.width, frame.height})) return false;
+    const Rect part = onBlack ? scaler_.Affected(NotBlack(picture_, palette_))
+                              : Rect{0, 0, frame.width, frame.height};
+    if (!onBlack) FillAround(window, {frame.x, frame.y, frame.width, frame.height});
+    if (!Compose(window, part)) return false;
+    if (onBlack && part.width > 0) {
+      changed[changes++] = {frame.x + part.x, frame.y + part.y, part.width, part.height};
+    }
   } else {
     const Rect part = scaler_.Affected(changed_);
     if (part.width > 0) {
@@ -178,11 +222,12 @@ bool SdlWindow::Present() {
     DrawSoundOverlay(window, box, *soundLevel_);
     changed[changes++] = box;
   }
-  if (whole) {
+  if (whole && !onBlack) {
     SDL_UpdateWindowSurface(window_);
-  } else {
+  } else if (changes > 0) {
     SDL_UpdateWindowSurfaceRects(window_, changed, changes);
   }
+  sentAny_ = true;
   shownCursor_ = cursor_;
   changed_ = {};
   needsRedraw_ = false;

@@ -78,6 +78,8 @@ class SdlWindow {
   std::optional<TextCursor> shownCursor_;
   std::optional<audio::SoundLevel> soundLevel_;
   bool needsRedraw_ = true;
+  bool blackBackground_ = false;  // the X server paints the window black before it is drawn
+  bool sentAny_ = false;          // of the window's surface to the screen
 };
 
 }  // namespace platform::sdl

@@ -23,6 +23,9 @@ constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
 // SDL notices a controller plugged in when it looks for events: while none is open, a long
 // wait looks twice a second.
 constexpr int kHotplugWaitMs = 500;
+// SDL's first look for controllers takes milliseconds, which the first picture does not wait
+// for: it is taken in a nap with at least this much time left.
+constexpr std::int64_t kPadSearchUs = 20'000;
 
 }  // namespace
 
@@ -55,12 +58,12 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
     return nullptr;
   }
   device->frameUs_ = device->window_.FrameUs();
-  device->pads_.Open();
   device->opened_ = true;
   device->fullscreen_ = options.fullscreen;
   device->remember_ = options.remember;
-  device->OpenSound({options.volume, options.mute});
   device->Start();
+  // Nothing here writes to standard error from now on until the first picture is out.
+  device->OpenSoundMeanwhile({options.volume, options.mute});
   return device;
 }
 
@@ -128,7 +131,15 @@ void WindowDevice::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void WindowDevice::OpenPadsInNap(const Nap& nap) {
+  // SDL's subsystems start one at a time: the sound is open once the first picture is out.
+  if (padsTried_ || !shownAny_ || nap.untilUs - NowUs() < kPadSearchUs) return;
+  padsTried_ = true;
+  pads_.Open();
+}
+
 void WindowDevice::Sleep(const Nap& asked) {
+  OpenPadsInNap(asked);
   const Nap nap = WithSoundUpkeep(asked);
   // The sound's level leaves the picture on time, even while the game waits for a key.
   const bool overlayFirst = soundOverlayUntilUs_ < nap.untilUs;
@@ -170,7 +181,11 @@ bool WindowDevice::Present(const Frame& frame) {
     shownAny_ = true;
   }
   window_.SetCursor(frame.LitCursor());
-  return window_.Present();
+  const bool presented = window_.Present();
+  // The game sounds only once it has shown its first picture: the wait for the sound is the
+  // picture's cost, which the game's sound and timing count from before it.
+  AwaitSound();
+  return presented;
 }
 
 }  // namespace platform::sdl

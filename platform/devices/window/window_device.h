@@ -38,9 +38,12 @@ class WindowDevice final : public LiveDevice {
   void SoundKey(audio::SoundChange change);
   // Takes the sound's level off the picture once its moment is over.
   void EndSoundOverlay();
+  // Looks for controllers in the first nap after the first picture that leaves time for it.
+  void OpenPadsInNap(const Nap& nap);
 
   SdlWindow window_;
   SdlPads pads_;
+  bool padsTried_ = false;
   bool open_ = false;    // SDL's video
   bool opened_ = false;  // the window and the sound
   std::int64_t frameUs_ = 0;
