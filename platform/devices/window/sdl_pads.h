@@ -30,6 +30,7 @@ class SdlPads {
   bool Handle(const SDL_Event& event);
   // Whether a plugged-in controller could go unnoticed in a long event wait.
   bool WatchingForHotplug() const { return open_ && controllers_.empty(); }
+  bool AnyOpen() const { return !controllers_.empty(); }
 
  private:
   bool open_ = false;

@@ -129,10 +129,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     Close();
     return false;
   }
+  xUpdates_.Open(window_);
   return true;
 }
 
 void SdlWindow::Close() {
+  xUpdates_.Close();
   SDL_FreeSurface(staging_);
   staging_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -198,7 +200,7 @@ bool SdlWindow::Present() {
       changed[changes++] = {frame.x + part.x, frame.y + part.y, part.width, part.height};
     }
   } else {
-    const Rect part = scaler_.Affected(changed_);
+    const Rect part = changed_.Empty() ? Rect{} : scaler_.Affected(changed_);
     if (part.width > 0) {
       if (!Compose(window, part)) return false;
       changed[changes++] = {frame.x + part.x, frame.y + part.y, part.width, part.height};
@@ -223,8 +225,11 @@ bool SdlWindow::Present() {
     changed[changes++] = box;
   }
   if (whole && !onBlack) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (changes > 0) {
+    changed[0] = {0, 0, window->w, window->h};
+    changes = 1;
+  }
+  // Xlib's own way on X11, without waiting for the server; SDL's on any other display.
+  if (changes > 0 && !xUpdates_.Put(window, changed, changes)) {
     SDL_UpdateWindowSurfaceRects(window_, changed, changes);
   }
   sentAny_ = true;

@@ -14,6 +14,7 @@
 #include "platform/audio/sound_level.h"
 #include "platform/devices/window/frame_layout.h"
 #include "platform/devices/window/frame_scaler.h"
+#include "platform/devices/window/x_updates.h"
 #include "platform/run/device.h"
 #include "platform/state/screen.h"
 
@@ -35,6 +36,7 @@ class SdlWindow {
   // Opens the window on the initialised video subsystem; false with the reason in error.
   bool Open(const WindowOptions& options, std::string& error);
   void Close();
+  SDL_Window* Handle() const { return window_; }
 
   // A new picture, its pixels colour numbers of the palette: only what changed is shown anew.
   void SetPicture(const Raster& picture, const Palette& palette);
@@ -68,6 +70,7 @@ class SdlWindow {
 
   Aspect aspect_ = Aspect::Monitor;
   SDL_Window* window_ = nullptr;
+  XUpdates xUpdates_;  // open on X11
   Raster picture_{};
   Palette palette_{};
   RasterBox changed_;  // of the picture since it was last shown

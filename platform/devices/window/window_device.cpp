@@ -21,11 +21,15 @@ constexpr std::int64_t kShortestEventWaitUs = 2000;
 // A far wake time is slept towards in steps that SDL's int of milliseconds holds.
 constexpr std::int64_t kLongestEventWaitMs = 1 << 30;
 // SDL notices a controller plugged in when it looks for events: while none is open, a long
-// wait looks twice a second.
+// wait that cannot watch the devices looks twice a second.
 constexpr int kHotplugWaitMs = 500;
 // SDL's first look for controllers takes milliseconds, which the first picture does not wait
 // for: it is taken in a nap with at least this much time left.
 constexpr std::int64_t kPadSearchUs = 20'000;
+constexpr std::int64_t kUsPerMs = 1000;
+// SDL keeps the X server's screensaver away while the game is shown, telling the server so at
+// most every 30 s when it looks for events: a wait of the device's own looks that often.
+constexpr std::int64_t kScreensaverWaitUs = 30'000'000;
 
 }  // namespace
 
@@ -58,6 +62,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const WindowDeviceOptions& opti
     return nullptr;
   }
   device->frameUs_ = device->window_.FrameUs();
+  device->xWait_.Open(device->window_.Handle());
   device->opened_ = true;
   device->fullscreen_ = options.fullscreen;
   device->remember_ = options.remember;
@@ -71,6 +76,8 @@ void WindowDevice::Shutdown() {
   if (!open_) return;
   open_ = false;
   if (opened_) CloseSound();
+  devices_.Close();
+  xWait_.Close();
   pads_.Close();
   window_.Close();
   SDL_Quit();
@@ -136,6 +143,7 @@ void WindowDevice::OpenPadsInNap(const Nap& nap) {
   if (padsTried_ || !shownAny_ || nap.untilUs - NowUs() < kPadSearchUs) return;
   padsTried_ = true;
   pads_.Open();
+  if (xWait_.IsOpen() && pads_.WatchingForHotplug()) devices_.Open();
 }
 
 void WindowDevice::Sleep(const Nap& asked) {
@@ -149,6 +157,20 @@ void WindowDevice::Sleep(const Nap& asked) {
 }
 
 void WindowDevice::SleepUntil(std::int64_t untilUs, bool exact) {
+  // SDL's own wait looks at an open controller every millisecond. Without one, on X11, one
+  // wait on the X connection and the devices, to the microsecond, that wakes for nothing else;
+  // the next look for events takes what came.
+  if (xWait_.IsOpen() && !pads_.AnyOpen()) {
+    std::int64_t timeoutUs = kScreensaverWaitUs;
+    if (untilUs != kNever) {
+      timeoutUs = std::min(untilUs - NowUs(), kScreensaverWaitUs);
+      if (timeoutUs <= 0) return;
+    } else if (pads_.WatchingForHotplug() && devices_.Fd() < 0) {
+      timeoutUs = kHotplugWaitMs * kUsPerMs;
+    }
+    if (xWait_.Wait(timeoutUs, devices_.Fd())) devices_.Drain();
+    return;
+  }
   SDL_Event event;
   if (untilUs == kNever) {
     const bool handled = pads_.WatchingForHotplug() ? SDL_WaitEventTimeout(&event, kHotplugWaitMs)

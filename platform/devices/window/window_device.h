@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window device: the game in a desktop window with the PC speaker's sound, on the wall clock.
-// It sleeps in SDL's event wait, turns SDL's events into the player's keys, mouse presses and
-// game controllers, and shows frames in the window; the run loop decides when. Its own keys
+// It sleeps in SDL's event wait (on X11 without a controller, in one of its own on the X
+// connection and the input devices), turns SDL's events into the player's keys, mouse presses
+// and game controllers, and shows frames in the window; the run loop decides when. Its own keys
 // (fullscreen, the sound's level) never reach the game.
 #pragma once
 
@@ -11,9 +12,11 @@
 #include <string>
 
 #include "platform/devices/live_device.h"
+#include "platform/devices/window/device_watch.h"
 #include "platform/devices/window/open_window.h"
 #include "platform/devices/window/sdl_pads.h"
 #include "platform/devices/window/sdl_window.h"
+#include "platform/devices/window/x_event_wait.h"
 #include "platform/run/device.h"
 
 namespace platform::sdl {
@@ -44,6 +47,8 @@ class WindowDevice final : public LiveDevice {
   SdlWindow window_;
   SdlPads pads_;
   bool padsTried_ = false;
+  XEventWait xWait_;     // open on X11
+  DeviceWatch devices_;  // open while controllers may be plugged in
   bool open_ = false;    // SDL's video
   bool opened_ = false;  // the window and the sound
   std::int64_t frameUs_ = 0;
