@@ -166,6 +166,10 @@ def start_and_memory_rows(won, starts, quick, extra):
                         float("inf"), f"{len(dosbox)} runs of DOSBox 0.74 with an empty "
                         "configuration, in the same X server, its first pixel of any colour",
                         " ms"))
+    rows.append(row("a bare Xlib window: exec to the first pixels (anchor)", starts["bare"], "—",
+                    0, float("inf"), f"{len(starts['bare'])} runs of bench/bare_window (a window "
+                    "mapped and a line of the title's green filled in), measured as above: the "
+                    "floor of this measure", " ms"))
     rows.append(row("peak memory, window", [r["rss_kib"] / 1024 for r in won], "≤ 22 MiB", 0, 22,
                     "maximum resident set of the won game's window runs", " MiB", upto=True))
     if extra["dosbox"]:

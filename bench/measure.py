@@ -94,10 +94,10 @@ def dosbox_idle(work):
     return {"idle": stretches, "rss_kib": peak}
 
 
-def start_ups(binary, tool, work, count):
+def start_ups(binary, tool, bare_window, work, count):
     """From just before exec to the title's first line on the X server (black root window), read
     back from the server, count times; DOSBox's first pixels likewise where the machine has it."""
-    game_ms, dosbox_ms = [], []
+    game_ms, dosbox_ms, bare_ms = [], [], []
     with Xvfb(black=True) as server:
         for n in range(count):
             folder = os.path.join(work, f"start{n}")
@@ -105,13 +105,16 @@ def start_ups(binary, tool, work, count):
             environment = dict(os.environ, DISPLAY=server.display, SDL_AUDIODRIVER="dummy")
             game_ms.append(outside.first_pixels_ms(tool, "green", [binary, "--scale=2"],
                                                    environment, folder))
+            if n % 2 == 1:
+                bare_ms.append(outside.first_pixels_ms(tool, "green", [bare_window],
+                                                       environment, folder))
             if DOSBOX and n % 2 == 0:
                 empty = os.path.join(folder, "empty.conf")
                 open(empty, "w").close()
                 environment["HOME"] = folder
                 dosbox_ms.append(outside.first_pixels_ms(tool, "any", [DOSBOX, "-conf", empty],
                                                          environment, folder))
-    return {"game": game_ms, "dosbox": dosbox_ms}
+    return {"game": game_ms, "dosbox": dosbox_ms, "bare": bare_ms}
 
 
 def mapped_at_end(binary, work):
@@ -199,7 +202,8 @@ def main():
         print("keys and idle waits in a window ...", flush=True)
         keys = keys_and_idle(binary, work)
         print("start-ups ...", flush=True)
-        starts = start_ups(binary, os.path.join(tools, "first_pixels"), work, 10)
+        starts = start_ups(binary, os.path.join(tools, "first_pixels"),
+                           os.path.join(tools, "bare_window"), work, 10)
         print("DOSBox idle, maps, the speaker's cost ...", flush=True)
         extra = {"dosbox": dosbox_idle(work) if DOSBOX else None,
                  "maps": mapped_at_end(binary, work),
