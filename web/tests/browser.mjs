@@ -68,6 +68,24 @@ export async function openBrowser(device = {}) {
   };
 }
 
+// The page served and opened in a fresh Chromium for test t, both closed when it ends: the page,
+// and the errors it raises as they come; what the game prints shows in the test's output.
+// initScripts run in the page before the game's own.
+export async function openGamePage(t, initScripts = []) {
+  const server = await servePage();
+  const browser = await openBrowser();
+  t.after(async () => {
+    await browser.close();
+    server.stop();
+  });
+  for (const script of initScripts) await browser.context.addInitScript(script);
+  const errors = [];
+  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => console.log(`page: ${message.text()}`));
+  return { page, errors, url: server.url };
+}
+
 // The bytes of a file in the save folder as IndexedDB holds them, as text (run in the page).
 export const kSavedTable = { database: '/tolimoza', key: '/tolimoza/result.dat' };
 export function storedFile({ database, key }) {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { kSavedTable, openBrowser, servePage, storedFile } from './browser.mjs';
+import { kSavedTable, openGamePage, storedFile } from './browser.mjs';
 import { cursorPixel, kBoardLeft, kBoardTop, kCellHeight, kCellWidth, pcPitch, pictureOf, pixelAt,
          readCells, Rgb, seedPixel } from './screen.mjs';
 
@@ -63,24 +63,12 @@ function cellInside(column, row) {
 const kTableRows = [26 * 8, 18 * 14, 600 - 26 * 8, 3 * 14];
 
 test('the game in a browser', { timeout: 180_000 }, async (t) => {
-  const server = await servePage();
-  const browser = await openBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.stop();
-  });
-  const errors = [];
-  await browser.context.addInitScript(recordSound);
-  await browser.context.addInitScript(recordKeys);
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  page.on('pageerror', (error) => errors.push(error.message));
-  // What the game prints (a file service's failure, say) shows in the test's output.
-  page.on('console', (message) => console.log(`page: ${message.text()}`));
+  const { page, errors, url } = await openGamePage(t, [recordSound, recordKeys]);
 
   const keyWaits = () => page.evaluate(() => window.Module.keyWaits ?? 0);
   // The game empties the type-ahead queue before it reads a key, as it did on the PC, so each
   // key is pressed once the game waits for it, and is done when the game waits again.
-  const cdp = await browser.context.newCDPSession(page);
+  const cdp = await page.context().newCDPSession(page);
   // A key of another layout than playwright's: the character as a keyboard would type it.
   async function typeCharacter(character) {
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character });
@@ -92,7 +80,7 @@ test('the game in a browser', { timeout: 180_000 }, async (t) => {
     await page.waitForFunction((n) => window.Module.keyWaits > n || window.Module.ended, before);
   }
   async function load() {
-    await page.goto(server.url);
+    await page.goto(url);
     await page.waitForFunction(() => window.Module.keyWaits >= 1);
   }
   const soundCalls = () => page.evaluate(() => window.soundCalls);

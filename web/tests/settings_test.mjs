@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openBrowser, servePage } from './browser.mjs';
+import { openGamePage } from './browser.mjs';
 import { pixelAt, readCells } from './screen.mjs';
 
 const lightBlue = [0x55, 0x55, 0xff];
@@ -41,16 +41,7 @@ function storedTable() {
 }
 
 test('the settings panel', { timeout: 180_000 }, async (t) => {
-  const server = await servePage();
-  const browser = await openBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.stop();
-  });
-  const errors = [];
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => console.log(`page: ${message.text()}`));
+  const { page, errors, url } = await openGamePage(t);
 
   const keyWaits = () => page.evaluate(() => window.Module.keyWaits ?? 0);
   async function press(key) {
@@ -69,7 +60,7 @@ test('the settings panel', { timeout: 180_000 }, async (t) => {
   const titleRow = (row) => readCells(page, row, 10, 67).then((cells) =>
     cells.map((cell) => cell.pixels).join('|'));
 
-  await page.goto(server.url);
+  await page.goto(url);
   await started();
   const spanish = { instructions: await titleRow(13), blocks: await titleRow(7) };
   assert.equal(await page.evaluate(() => localStorage.getItem('tolimoza-settings')), null);

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openBrowser, servePage } from './browser.mjs';
+import { openGamePage } from './browser.mjs';
 import { kPeak, kPitchesHz, kSampleRate, kStepMs, measureSpeaker } from './speaker_sound.mjs';
 
 const kStepFrames = (kStepMs / 1000) * kSampleRate;
@@ -14,17 +14,8 @@ const kStepFrames = (kStepMs / 1000) * kSampleRate;
 const kFadeFrames = 72;
 
 test('the speaker in a browser', { timeout: 120_000 }, async (t) => {
-  const server = await servePage();
-  const browser = await openBrowser();
-  t.after(async () => {
-    await browser.close();
-    server.stop();
-  });
-  const errors = [];
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => console.log(`page: ${message.text()}`));
-  await page.goto(server.url);
+  const { page, errors, url } = await openGamePage(t);
+  await page.goto(url);
   // The game waits for a key: the title's beeps are over, and the speaker has no context yet.
   await page.waitForFunction(() => window.Module.keyWaits >= 1);
   const { steps, samples } = await measureSpeaker(page);
