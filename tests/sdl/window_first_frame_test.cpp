@@ -4,15 +4,14 @@
 // at once, black where it is black, never what lay under the window (here a white desktop).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "platform/devices/window/open_window.h"
 #include "platform/run/device.h"
 #include "platform/run/run.h"
 #include "platform/services/console.h"
 #include "platform/state/screen.h"
+#include "window_here.h"
 #include "window_run.h"
 
 namespace {
@@ -20,17 +19,9 @@ namespace {
 using FirstFrame = window_run::WindowRunTest;
 
 TEST_F(FirstFrame, ShowsThePictureBlackAroundItsTextBeforeAnyRedraw) {
-  const std::string display = xvfb_.DisplayVariable().substr(sizeof "DISPLAY=" - 1);
-  setenv("DISPLAY", display.c_str(), 1);
   X({"xsetroot", "-solid", "white"});
-  std::string error;
-  platform::sdl::WindowDeviceOptions options;
-  options.scale = 1;
-  options.squarePixels = true;
-  options.mute = true;
-  auto device = platform::sdl::OpenWindow(options, error);
-  ASSERT_TRUE(device) << error;
-  platform::BeginRun(*device);
+  const auto device = window_run::OpenWindowHere(xvfb_.DisplayVariable());
+  ASSERT_TRUE(device);
   platform::MoveCursor(30, 12);
   platform::SetConsoleColour(10);
   platform::WriteString("hola");

@@ -7,15 +7,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/devices/window/open_window.h"
 #include "platform/run/run.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/pointer.h"
+#include "window_here.h"
 #include "window_run.h"
 
 namespace {
@@ -128,16 +127,8 @@ class WindowGamepad : public window_run::WindowRunTest {
 };
 
 TEST_F(WindowGamepad, AControllerPluggedInDuringPlayGivesArrowsEnterAndEscape) {
-  const std::string display = xvfb_.DisplayVariable().substr(sizeof "DISPLAY=" - 1);
-  setenv("DISPLAY", display.c_str(), 1);
-  std::string error;
-  platform::sdl::WindowDeviceOptions options;
-  options.scale = 1;
-  options.squarePixels = true;
-  options.mute = true;
-  auto device = platform::sdl::OpenWindow(options, error);
-  ASSERT_TRUE(device) << error;
-  platform::BeginRun(*device);
+  const auto device = window_run::OpenWindowHere(xvfb_.DisplayVariable());
+  ASSERT_TRUE(device);
   platform::PointAtGrid({200, 60, 32, 25, 6, 6}, 0, 0);
   EXPECT_EQ(Show(KeysAfterAWhile()), "") << "no controller, no keys";
 
